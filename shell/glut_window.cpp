@@ -1,7 +1,7 @@
 // The window registry, the GlutWindow object layer and the dispatch functions.
 #include "shell/glut_window.h"
 
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include <cstdio>
 
@@ -90,7 +90,9 @@ void GlutWindow::enterRegistry() {
 GlutWindow::~GlutWindow() {
   if (lookup(id) == this) window_registry[id] = nullptr;
   --window_count;
-  glutDestroyWindow(id);
+  // When the user closes the window GLUT shuts itself down before the exit handlers
+  // run; the window is gone already and GLUT must not be called again.
+  if (glutGet(GLUT_INIT_STATE)) glutDestroyWindow(id);
 }
 
 int GlutWindow::display() { return 0; }
