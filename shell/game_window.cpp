@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 #include "platform/clock.h"
 #include "views/status_bar.h"
@@ -66,6 +65,14 @@ int GameWindow::display() {
   for (Panel* panel : panels) panel->display();
   glDisable(GL_SCISSOR_TEST);
   glutSwapBuffers();
+  // A diagnostic for tests and bug reports: ZELBAR_GL_CHECK=1 reports OpenGL errors.
+  static const bool checkGl = std::getenv("ZELBAR_GL_CHECK") != nullptr;
+  if (checkGl) {
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+      std::fprintf(stderr, "GL error 0x%04x after drawing\n", e);
+      std::fflush(stderr);
+    }
+  }
   return 0;
 }
 
