@@ -229,10 +229,16 @@ int GameWindow::idle() {
   // Unsigned 32-bit difference: right across a wrap of the clock.
   std::uint32_t span = endTime - startTime;
   totalSeconds += span / 1000.0;
-  float rate = static_cast<float>(frames / totalSeconds);
-  std::printf("F: %d T: %g fps: %g\n", frames, totalSeconds, static_cast<double>(rate));
+  std::fputs(statisticsLine(frames, totalSeconds).c_str(), stdout);
   std::fflush(stdout);
   return 0;
+}
+
+std::string GameWindow::statisticsLine(int frames, double totalSeconds) {
+  float rate = static_cast<float>(frames / totalSeconds);
+  char line[96];
+  std::snprintf(line, sizeof line, "F: %d T: %g fps: %g\n", frames, totalSeconds, static_cast<double>(rate));
+  return line;
 }
 
 int GameWindow::setStatus(const char* text) {

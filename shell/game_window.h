@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "shell/glut_window.h"
 
@@ -37,6 +38,10 @@ class GameWindow : public GlutWindow {
   int runShot();
   // Replaces the status message and redraws the status bar at once. Returns 0.
   int setStatus(const char* text);
+
+  // The statistics line for frames passes in totalSeconds: six significant digits in
+  // general notation, the rate as a float, newline included.
+  static std::string statisticsLine(int frames, double totalSeconds);
 
   TableView* tableView() const;
   StatusBar* statusBar() const;
