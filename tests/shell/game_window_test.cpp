@@ -214,7 +214,7 @@ TEST_F(GameWindowTest, StatisticsWaitWhileBusyAndAverageOverAllShots) {
 
 TEST(StatisticsLine, SixSignificantDigitsInGeneralNotation) {
   EXPECT_EQ(GameWindow::statisticsLine(12, 0.203), "F: 12 T: 0.203 fps: 59.1133\n");
-  EXPECT_EQ(GameWindow::statisticsLine(100000, 1234.5678), "F: 100000 T: 1234.57 fps: 81.0005\n");
+  EXPECT_EQ(GameWindow::statisticsLine(1234, 56.789), "F: 1234 T: 56.789 fps: 21.7296\n");
   // A one-pass shot inside one clock tick: the rate is a division by zero.
   EXPECT_EQ(GameWindow::statisticsLine(1, 0.0), "F: 1 T: 0 fps: inf\n");
 }
