@@ -1,0 +1,58 @@
+// Sound playback over SDL2_mixer: one device opened for the whole run, sixteen
+// channels so that rebounds, contacts and pockets in one step overlap.
+#include "platform/mixer_sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+
+MixerSound::MixerSound() {
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      std::fprintf(stderr, "Sound is off: %s\n", SDL_GetError());
+      std::fflush(stderr);
+      return;
+    }
+    ownsAudioSubsystem = true;
+  }
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    std::fprintf(stderr, "Sound is off: %s\n", Mix_GetError());
+    std::fflush(stderr);
+    if (ownsAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ownsAudioSubsystem = false;
+    return;
+  }
+  Mix_AllocateChannels(kChannels);
+  open = true;
+}
+
+MixerSound::~MixerSound() {
+  if (open) {
+    // Chunks may only be freed once no channel plays them.
+    Mix_HaltChannel(-1);
+    for (auto& entry : chunks) {
+      if (entry.second) Mix_FreeChunk(entry.second);
+    }
+    Mix_CloseAudio();
+  }
+  if (ownsAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerSound::play(const char* path) {
+  if (!open || !path) return;
+  auto found = chunks.find(path);
+  if (found == chunks.end()) {
+    // Mix_LoadWAV converts to the device's format once, so a replay costs nothing.
+    found = chunks.emplace(path, Mix_LoadWAV(path)).first;
+  }
+  if (!found->second) return;
+  // -1: the first free channel; when none is free the request is dropped.
+  Mix_PlayChannel(-1, found->second, 0);
+}
+
+int MixerSound::isOpen() const { return open ? 1 : 0; }
+
+int MixerSound::playingCount() const { return open ? Mix_Playing(-1) : 0; }
+
+int MixerSound::cachedCount() const { return static_cast<int>(chunks.size()); }
