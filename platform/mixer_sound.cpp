@@ -5,22 +5,66 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
-MixerSound::MixerSound() {
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// While alive, the standard error stream goes to /dev/null. The system's audio
+// libraries (ALSA above all) print several lines of their own when they find no
+// device; the player says it once, in its own words.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved >= 0) {
+      dup2(saved, STDERR_FILENO);
+      close(saved);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved = -1;
+};
+
+// Opens SDL's audio and the mixer; on failure returns SDL's reason.
+bool openDevice(bool& ownsAudioSubsystem, std::string& reason) {
+  QuietStderr quiet;
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      std::fprintf(stderr, "Sound is off: %s\n", SDL_GetError());
-      std::fflush(stderr);
-      return;
+      reason = SDL_GetError();
+      return false;
     }
     ownsAudioSubsystem = true;
   }
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    std::fprintf(stderr, "Sound is off: %s\n", Mix_GetError());
-    std::fflush(stderr);
+    reason = Mix_GetError();
     if (ownsAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     ownsAudioSubsystem = false;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+MixerSound::MixerSound() {
+  std::string reason;
+  if (!openDevice(ownsAudioSubsystem, reason)) {
+    std::fprintf(stderr, "Sound is off: %s\n", reason.c_str());
+    std::fflush(stderr);
     return;
   }
   Mix_AllocateChannels(kChannels);
