@@ -4,7 +4,7 @@
 //
 // Run from the project root (it reads data/) with a display, e.g.
 //   scripts/with-xvfb build/bench/game/frame_rate_bench [shots]
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include <chrono>
 #include <cstdio>

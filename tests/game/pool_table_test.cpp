@@ -56,9 +56,10 @@ TEST(StickTable, EverySectorIsTheFirstTurnedOnAndEveryTriangleFacesOutward) {
       double x = ref[3] * std::cos(a) - ref[4] * std::sin(a);
       double y = ref[3] * std::sin(a) + ref[4] * std::cos(a);
       EXPECT_NEAR(std::hypot(v[3], v[4]), std::hypot(x, y), 1e-3) << sector << "/" << row;
-      if (std::hypot(x, y) > 0)
+      if (std::hypot(x, y) > 0) {
         EXPECT_NEAR(std::remainder(std::atan2(v[4], v[3]) - std::atan2(y, x), 2 * M_PI), 0, 0.02)
             << sector << "/" << row;
+      }
       EXPECT_EQ(v[5], ref[5]);
       for (int c = 0; c < 3; ++c) EXPECT_NEAR(v[c], ref[c], 0.25) << "colour family";
     }
