@@ -20,10 +20,18 @@ bool writePng(const std::string& path, const PngSpec& spec) {
       palette.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
     }
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    if (!spec.trns.empty()) {
-      png_color_16 key{};
+    if (!spec.trns.empty() && spec.colorType == PNG_COLOR_TYPE_PALETTE) {
       png_set_tRNS(png, info, const_cast<png_bytep>(spec.trns.data()),
-                   static_cast<int>(spec.trns.size()), &key);
+                   static_cast<int>(spec.trns.size()), nullptr);
+    } else if (!spec.trns.empty()) {
+      png_color_16 key{};
+      key.gray = spec.trns[0];
+      key.red = spec.trns[0];
+      if (spec.trns.size() >= 3) {
+        key.green = spec.trns[1];
+        key.blue = spec.trns[2];
+      }
+      png_set_tRNS(png, info, nullptr, 0, &key);
     }
     png_write_info(png, info);
     const size_t rowBytes = spec.data.size() / spec.height;

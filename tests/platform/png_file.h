@@ -13,7 +13,9 @@ struct PngSpec {
   // Rows top first, packed as the PNG stores them (16-bit samples big-endian).
   std::vector<std::uint8_t> data;
   std::vector<std::uint8_t> palette;  // RGB triples, for palette pictures
-  std::vector<std::uint8_t> trns;     // transparency entries, when not empty
+  // Transparency when not empty: alpha per palette entry, or the transparent
+  // colour's samples (gray, or red, green, blue).
+  std::vector<std::uint8_t> trns;
 };
 
 // Writes the picture; returns true on success.
