@@ -42,6 +42,8 @@ class QuietStderr {
 // Opens SDL's audio and the mixer; on failure returns SDL's reason.
 bool openDevice(bool& ownsAudioSubsystem, std::string& reason) {
   QuietStderr quiet;
+  // Interrupts stay the game's: SDL must not catch SIGINT or SIGTERM.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       reason = SDL_GetError();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct PngSpec {
+struct PngPicture {
   int width = 1;
   int height = 1;
   int colorType = 2;  // a PNG_COLOR_TYPE_* value; 2 is RGB
@@ -19,7 +19,7 @@ struct PngSpec {
 };
 
 // Writes the picture; returns true on success.
-bool writePng(const std::string& path, const PngSpec& spec);
+bool writePng(const std::string& path, const PngPicture& picture);
 
 // An 8-bit RGB picture of one colour.
 bool writeSolidPng(const std::string& path, int width, int height, std::uint8_t r,

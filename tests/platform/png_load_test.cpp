@@ -52,14 +52,14 @@ class PngLoadTest : public ::testing::Test {
 
 struct ColorCase {
   const char* name;
-  PngSpec spec;   // always 2 by 2
+  PngPicture picture;   // always 2 by 2
   Texels expect;  // 4 texels, RGB, top row first
 };
 
 std::ostream& operator<<(std::ostream& out, const ColorCase& c) { return out << c.name; }
 
-PngSpec spec2x2(int colorType, int bitDepth, Texels data, Texels palette = {}, Texels trns = {}) {
-  PngSpec s;
+PngPicture picture2x2(int colorType, int bitDepth, Texels data, Texels palette = {}, Texels trns = {}) {
+  PngPicture s;
   s.width = 2;
   s.height = 2;
   s.colorType = colorType;
@@ -73,38 +73,38 @@ PngSpec spec2x2(int colorType, int bitDepth, Texels data, Texels palette = {}, T
 const Texels kFour = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
 
 const std::vector<ColorCase> kColorCases = {
-    {"Rgb8", spec2x2(PNG_COLOR_TYPE_RGB, 8, kFour), kFour},
+    {"Rgb8", picture2x2(PNG_COLOR_TYPE_RGB, 8, kFour), kFour},
     {"Rgba8AlphaDroppedNotApplied",
-     spec2x2(PNG_COLOR_TYPE_RGBA, 8, {10, 20, 30, 0, 40, 50, 60, 255, 70, 80, 90, 1, 100, 110, 120, 128}),
+     picture2x2(PNG_COLOR_TYPE_RGBA, 8, {10, 20, 30, 0, 40, 50, 60, 255, 70, 80, 90, 1, 100, 110, 120, 128}),
      kFour},
     {"Rgb16",
-     spec2x2(PNG_COLOR_TYPE_RGB, 16,
+     picture2x2(PNG_COLOR_TYPE_RGB, 16,
              {0x0A, 0x0A, 0x14, 0x14, 0x1E, 0x1E, 0x28, 0x28, 0x32, 0x32, 0x3C, 0x3C,
               0x46, 0x46, 0x50, 0x50, 0x5A, 0x5A, 0x64, 0x64, 0x6E, 0x6E, 0x78, 0x78}),
      kFour},
     {"Rgba16",
-     spec2x2(PNG_COLOR_TYPE_RGBA, 16,
+     picture2x2(PNG_COLOR_TYPE_RGBA, 16,
              {0x0A, 0x0A, 0x14, 0x14, 0x1E, 0x1E, 0, 0, 0x28, 0x28, 0x32, 0x32, 0x3C, 0x3C, 0, 0,
               0x46, 0x46, 0x50, 0x50, 0x5A, 0x5A, 0, 0, 0x64, 0x64, 0x6E, 0x6E, 0x78, 0x78, 0, 0}),
      kFour},
-    {"Gray8", spec2x2(PNG_COLOR_TYPE_GRAY, 8, {0, 85, 170, 255}),
+    {"Gray8", picture2x2(PNG_COLOR_TYPE_GRAY, 8, {0, 85, 170, 255}),
      {0, 0, 0, 85, 85, 85, 170, 170, 170, 255, 255, 255}},
-    {"Gray16", spec2x2(PNG_COLOR_TYPE_GRAY, 16, {0xAB, 0xAB, 0, 0, 0xFF, 0xFF, 0x12, 0x12}),
+    {"Gray16", picture2x2(PNG_COLOR_TYPE_GRAY, 16, {0xAB, 0xAB, 0, 0, 0xFF, 0xFF, 0x12, 0x12}),
      {0xAB, 0xAB, 0xAB, 0, 0, 0, 255, 255, 255, 0x12, 0x12, 0x12}},
-    {"GrayAlpha8", spec2x2(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {50, 0, 100, 128, 150, 255, 200, 7}),
+    {"GrayAlpha8", picture2x2(PNG_COLOR_TYPE_GRAY_ALPHA, 8, {50, 0, 100, 128, 150, 255, 200, 7}),
      {50, 50, 50, 100, 100, 100, 150, 150, 150, 200, 200, 200}},
-    {"Gray1", spec2x2(PNG_COLOR_TYPE_GRAY, 1, {0x80, 0x40}),
+    {"Gray1", picture2x2(PNG_COLOR_TYPE_GRAY, 1, {0x80, 0x40}),
      {255, 255, 255, 0, 0, 0, 0, 0, 0, 255, 255, 255}},
-    {"Gray2", spec2x2(PNG_COLOR_TYPE_GRAY, 2, {0x10, 0xB0}),
+    {"Gray2", picture2x2(PNG_COLOR_TYPE_GRAY, 2, {0x10, 0xB0}),
      {0, 0, 0, 85, 85, 85, 170, 170, 170, 255, 255, 255}},
     {"Palette8WithTransparencyIgnored",
-     spec2x2(PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2, 3}, {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 8, 7},
+     picture2x2(PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2, 3}, {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 8, 7},
              {0, 0, 0, 0}),
      {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 8, 7}},
-    {"Gray1WithTransparencyIgnored", spec2x2(PNG_COLOR_TYPE_GRAY, 1, {0x80, 0x40}, {}, {0}),
+    {"Gray1WithTransparencyIgnored", picture2x2(PNG_COLOR_TYPE_GRAY, 1, {0x80, 0x40}, {}, {0}),
      {255, 255, 255, 0, 0, 0, 0, 0, 0, 255, 255, 255}},
-    {"Rgb8WithTransparencyIgnored", spec2x2(PNG_COLOR_TYPE_RGB, 8, kFour, {}, {10, 20, 30}), kFour},
-    {"Palette4", spec2x2(PNG_COLOR_TYPE_PALETTE, 4, {0x01, 0x10}, {1, 2, 3, 4, 5, 6}),
+    {"Rgb8WithTransparencyIgnored", picture2x2(PNG_COLOR_TYPE_RGB, 8, kFour, {}, {10, 20, 30}), kFour},
+    {"Palette4", picture2x2(PNG_COLOR_TYPE_PALETTE, 4, {0x01, 0x10}, {1, 2, 3, 4, 5, 6}),
      {1, 2, 3, 4, 5, 6, 4, 5, 6, 1, 2, 3}},
 };
 
@@ -112,7 +112,7 @@ class PngColorTypes : public PngLoadTest, public ::testing::WithParamInterface<C
 
 TEST_P(PngColorTypes, BecomeEightBitRgbWithoutAlpha) {
   const ColorCase& c = GetParam();
-  ASSERT_TRUE(writePng(file("p.png"), c.spec));
+  ASSERT_TRUE(writePng(file("p.png"), c.picture));
   ASSERT_NE(pngLoad(file("p.png").c_str(), 0, -1, nullptr), 0);
   EXPECT_EQ(level0(GL_TEXTURE_WIDTH), 2);
   EXPECT_EQ(level0(GL_TEXTURE_HEIGHT), 2);
@@ -142,7 +142,7 @@ TEST_F(PngLoadTest, SidesAreScaledUpToPowersOfTwoOnLevelZeroOnly) {
 }
 
 TEST_F(PngLoadTest, ScalingBlendsBetweenNeighboursAndKeepsTheEnds) {
-  PngSpec s;
+  PngPicture s;
   s.width = 3;
   s.height = 1;
   s.data = {0, 0, 0, 120, 120, 120, 240, 240, 240};
@@ -159,7 +159,7 @@ TEST_F(PngLoadTest, ScalingBlendsBetweenNeighboursAndKeepsTheEnds) {
 }
 
 TEST_F(PngLoadTest, TopRowOfThePictureIsTextureRowZero) {
-  PngSpec s;
+  PngPicture s;
   s.width = 1;
   s.height = 2;
   s.data = {255, 0, 0, 0, 0, 255};
