@@ -11,7 +11,8 @@ class SoundPlayer {
  public:
   // Plays through the machine's audio device (silent when there is none).
   SoundPlayer();
-  // Plays through the given output, which the player now owns (tests record with it).
+  // Plays through the given output, which the player now owns (tests record with it);
+  // a null output means the audio device.
   explicit SoundPlayer(std::unique_ptr<SoundOutput> output);
   // Stops the sounds still playing and releases the output.
   ~SoundPlayer();

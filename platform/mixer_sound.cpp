@@ -13,35 +13,30 @@
 
 namespace {
 
-// While alive, the standard error stream goes to /dev/null. The system's audio
-// libraries (ALSA above all) print several lines of their own when they find no
-// device; the player says it once, in its own words.
-class QuietStderr {
- public:
-  QuietStderr() {
-    std::fflush(stderr);
-    saved = dup(STDERR_FILENO);
-    int null = open("/dev/null", O_WRONLY);
-    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietStderr() {
-    std::fflush(stderr);
-    if (saved >= 0) {
-      dup2(saved, STDERR_FILENO);
-      close(saved);
-    }
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
+// The system's audio libraries (ALSA above all) print several lines of their own
+// when they find no device; the player says it once, in its own words. So while the
+// device is opened the standard error stream goes to /dev/null. Returns the saved
+// stream for restoreStderr, or -1 when it couldn't be saved (nothing redirected).
+int silenceStderr() {
+  std::fflush(stderr);
+  int saved = dup(STDERR_FILENO);
+  int null = open("/dev/null", O_WRONLY);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  if (null >= 0) close(null);
+  return saved;
+}
 
- private:
-  int saved = -1;
-};
+void restoreStderr(int saved) {
+  std::fflush(stderr);
+  if (saved < 0) return;
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+}
 
 // Opens SDL's audio and the mixer; on failure returns SDL's reason.
 bool openDevice(bool& ownsAudioSubsystem, std::string& reason) {
-  QuietStderr quiet;
+  // Interrupts stay the game's: SDL must not catch SIGINT or SIGTERM.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       reason = SDL_GetError();
@@ -62,7 +57,10 @@ bool openDevice(bool& ownsAudioSubsystem, std::string& reason) {
 
 MixerSound::MixerSound() {
   std::string reason;
-  if (!openDevice(ownsAudioSubsystem, reason)) {
+  int savedStderr = silenceStderr();
+  bool opened = openDevice(ownsAudioSubsystem, reason);
+  restoreStderr(savedStderr);
+  if (!opened) {
     std::fprintf(stderr, "Sound is off: %s\n", reason.c_str());
     std::fflush(stderr);
     return;
