@@ -141,18 +141,25 @@ void whiteIntro(TextureSet& textures) {
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
 }
 
-TEST_F(TableViewTest, IntroPictureFillsTheViewLessItsMarginKeepingItsShape) {
+struct IntroCase {
+  int width;
+  float halfX, halfY;  // view units
+};
+
+class IntroSize : public TableViewTest, public ::testing::WithParamInterface<IntroCase> {
+ protected:
+  void SetUp() override {
+    width = GetParam().width;
+    TableViewTest::SetUp();
+  }
+};
+
+TEST_P(IntroSize, IntroPictureFillsTheViewLessItsMarginKeepingItsShape) {
   TextureSet textures;
   texture_set = &textures;
   whiteIntro(textures);
-  struct Case {
-    int width;
-    float halfX, halfY;  // view units: width-limited at 600, height-limited at 1000
-  } cases[] = {{600, 56.728394f, 39.709877f}, {1000, 63.9f, 45.0f}};
-  for (auto c : cases) {
-    glutReshapeWindow(c.width, height);
-    zelbar_test::pumpEvents();
-    view->resize(-1, -1, c.width, height);
+  {
+    const IntroCase& c = GetParam();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     view->display();
@@ -175,6 +182,11 @@ TEST_F(TableViewTest, IntroPictureFillsTheViewLessItsMarginKeepingItsShape) {
   texture_set = nullptr;
 }
 
+// 600 wide is narrow for the picture (width-limited); 1000 wide is height-limited.
+INSTANTIATE_TEST_SUITE_P(Widths, IntroSize,
+                         ::testing::Values(IntroCase{600, 56.728394f, 39.709877f},
+                                           IntroCase{1000, 63.9f, 45.0f}));
+
 TEST_F(TableViewTest, HelpOverlayDarkensTheSceneAndWritesWhiteLines) {
   view->showIntro(0);
   view->showHelp(1);
@@ -191,8 +203,8 @@ TEST_F(TableViewTest, HelpOverlayDarkensTheSceneAndWritesWhiteLines) {
   view->drawHelp();
   glFinish();
   // Inside the frame, away from the text: 0.28 × old + 0.15.
-  auto black = readPixel(400, 40);
-  auto white = readPixel(60, 40);
+  auto black = readPixel(400, 52);
+  auto white = readPixel(60, 52);
   EXPECT_NEAR(black.r, 0.15f, 0.01f);
   EXPECT_NEAR(white.r, 0.43f, 0.01f);
   // Outside the frame (10 view units = 48.6 pixels margin) nothing is touched.
@@ -208,7 +220,7 @@ TEST_F(TableViewTest, HelpOverlayDarkensTheSceneAndWritesWhiteLines) {
   auto whiteIn = [&](int y0, int y1, int x1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-      for (int x = 40; x < x1; ++x)
+      for (int x = 60; x < x1; ++x)  // inside the frame
         if (readPixel(x, y).r > 0.95f) ++n;
     return n;
   };
