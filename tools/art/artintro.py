@@ -42,7 +42,7 @@ def render_table(datadir):
     w, h = WIDTH * SS, HEIGHT * SS
     r = R.Renderer(w, h, lambda x, y: background((x + 0.5) / w, (y + 0.5) / h))
     proj = R.perspective(21.0, w / h, 50.0, 1000.0)
-    view = R.translate(0.0, -14.0, -262.0)
+    view = R.translate(0.0, -5.0, -288.0)
     view = R.mat_mul(view, R.rotate(38.0, "x"))
     view = R.mat_mul(view, R.rotate(-90.0, "x"))
     view = R.mat_mul(view, R.rotate(-62.0, "z"))
