@@ -1,0 +1,165 @@
+// The Zelbar model library: Wavefront OBJ models with MTL materials kept as one plain
+// record, read, fitted, measured, given normals and texture coordinates, drawn into
+// OpenGL, written back and welded. Free functions over plain records; every array,
+// string and group reachable from an ObjModel belongs to it and goes with glmFreeModel.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Mode flags for drawing and writing, combined with bitwise or.
+enum : unsigned {
+  MODEL_NONE = 0,      // positions only
+  MODEL_FLAT = 1,      // one facet normal per triangle
+  MODEL_SMOOTH = 2,    // a normal per corner
+  MODEL_TEXTURE = 4,   // a texture coordinate per corner
+  MODEL_COLOR = 8,     // the group material's diffuse colour with GL_COLOR_MATERIAL
+  MODEL_MATERIAL = 16  // the group's material through glMaterial
+};
+
+// One triangle; every index is 1-based into the model's matching array.
+struct ObjTriangle {
+  uint32_t vertexIndex[3];    // positions, in the file's winding order
+  uint32_t normalIndex[3];    // normals (0 when the face carried none)
+  uint32_t texCoordIndex[3];  // texture coordinates (0 when the face carried none)
+  uint32_t facetNormalIndex;  // facet normal, set by glmMakeFacetNormals
+};
+
+// A named run of triangles sharing one material; groups form a singly linked list.
+struct ObjGroup {
+  char* name;                 // owned; a group line's name keeps its leading blank
+  uint32_t triangleCount;     // entries in triangleIndices
+  uint32_t* triangleIndices;  // owned; 0-based indices into triangleArray, file order
+  uint32_t materialIndex;     // index into materialArray
+  ObjGroup* next;             // next older group, null after the built-in "default"
+};
+
+// One material of the MTL library; colours are RGBA, shininess on OpenGL's 0..128 scale.
+struct ObjMaterial {
+  char* name;  // owned
+  float diffuseColor[4];
+  float ambientColor[4];
+  float specularColor[4];
+  float shininess;
+};
+
+// A whole model. Attribute arrays are 1-based (slot 0 is allocated and zero).
+struct ObjModel {
+  char* filePath;         // owned copy of the path it was read from
+  char* materialLibrary;  // owned name from the last material-library line, or null
+  uint32_t vertexCount;
+  float* vertexArray;  // owned; (vertexCount + 1) x 3 floats
+  uint32_t normalCount;
+  float* normalArray;  // owned; (normalCount + 1) x 3 floats, or null
+  uint32_t texCoordCount;
+  float* texCoordArray;  // owned; (texCoordCount + 1) x 2 floats, or null
+  uint32_t facetNormalCount;
+  float* facetNormalArray;  // owned; (facetNormalCount + 1) x 3 floats, or null
+  uint32_t triangleCount;
+  ObjTriangle* triangleArray;  // owned; triangleCount records, 0-based
+  uint32_t materialCount;
+  ObjMaterial* materialArray;  // owned; entry 0 is the built-in "default", or null
+  uint32_t groupCount;
+  ObjGroup* groupList;  // owned; newest group first, the built-in "default" last
+};
+
+// ---- Reading (obj_reader.cpp, mtl_reader.cpp) ----
+
+// Reads an OBJ file (and the MTL library it names). On any failure prints the reason
+// and ends the process with status 1. The caller owns the result (glmFreeModel).
+ObjModel* glmReadOBJ(const char* path);
+
+// Reads an OBJ file like glmReadOBJ but reports failure instead of exiting: returns
+// null and puts a one-line message (naming file and line where there is one) into
+// *error. Warnings still print. The caller owns the result.
+ObjModel* glmTryReadOBJ(const char* path, std::string* error);
+
+// Releases the model and everything it owns; null is allowed.
+void glmFreeModel(ObjModel* model);
+
+// Index of the first material with exactly this name; prints a message and returns 0
+// (the built-in default) when there is none.
+uint32_t glmFindMaterial(ObjModel* model, const char* name);
+
+// The first group with exactly this name, or null. The model keeps ownership.
+ObjGroup* glmLookupGroup(ObjModel* model, const char* name);
+
+// The group with this name, created at the head of the list when absent.
+ObjGroup* glmEnsureGroup(ObjModel* model, const char* name);
+
+// New string (release with free) holding the path up to and including its last "/",
+// or "" when it has none.
+char* glmPathDirectory(const char* path);
+
+// Reads the MTL library `name` from the model's directory into a fresh material table
+// (replacing the old one). On failure prints the reason and exits with status 1.
+void glmReadMTL(ObjModel* model, const char* name);
+
+// Like glmReadMTL but returns 0 and a one-line message in *error on failure (the
+// material table is then left as it was); returns 1 on success.
+int glmTryReadMTL(ObjModel* model, const char* name, std::string* error);
+
+// ---- Geometry (geometry.cpp) ----
+
+// out = u x w (three floats each).
+void glmCrossProduct(const float* u, const float* w, float* out);
+// Makes the vector unit length in place; a zero or non-finite vector becomes (0, 0, 0).
+void glmNormalizeVector(float* v);
+// a . b of two three-float vectors.
+float glmDotProduct(const float* a, const float* b);
+// |f|.
+float glmAbsValue(float f);
+// b when b is greater than a, else a.
+float glmLargerOf(float a, float b);
+
+// Centres the model per axis and scales it to span 2 along its longest axis; returns
+// the factor applied (1 when the model has no size to scale).
+float glmFitUnit(ObjModel* model);
+// Writes the size of the model's box along x, y and z (|largest| + |smallest|) to
+// out[3], model units; zeros for a model without positions.
+void glmExtents(ObjModel* model, float* out);
+// Multiplies every position by factor.
+void glmScaleModel(ObjModel* model, float factor);
+// Reverses every triangle's winding and negates facet and vertex normals.
+void glmFlipWinding(ObjModel* model);
+// Rebuilds facetNormalArray: one unit normal per triangle from its corners.
+void glmMakeFacetNormals(ObjModel* model);
+// Rebuilds normalArray with crease-angle smoothing (angle in degrees); builds facet
+// normals first when the model has none.
+void glmVertexNormals(ObjModel* model, float angle);
+// Rebuilds texCoordArray as a planar projection of the positions along y.
+void glmMapLinear(ObjModel* model);
+// Rebuilds texCoordArray as a spherical mapping of the vertex normals.
+void glmMapSphere(ObjModel* model);
+
+// ---- Drawing (drawing.cpp); needs a current OpenGL context ----
+
+// Issues the model as GL_TRIANGLES group by group with the attributes of mode.
+void glmDraw(ObjModel* model, unsigned mode);
+// Records glmDraw(model, mode) in a new display list and returns its name.
+unsigned glmCompileList(ObjModel* model, unsigned mode);
+
+// ---- Writing (writer.cpp) ----
+
+// Writes the model as an OBJ file (and its MTL library with MODEL_MATERIAL); on a file
+// that can't be opened prints the reason and exits with status 1.
+void glmWriteOBJ(ObjModel* model, const char* path, unsigned mode);
+// Writes the material table to `name` beside the OBJ path; exits with status 1 when
+// the file can't be opened.
+void glmWriteMTL(ObjModel* model, const char* objPath, const char* name);
+// Like glmWriteOBJ but returns 0 and a message in *error on failure, 1 on success.
+int glmTryWriteOBJ(ObjModel* model, const char* path, unsigned mode, std::string* error);
+// Like glmWriteMTL but returns 0 and a message in *error on failure, 1 on success.
+int glmTryWriteMTL(ObjModel* model, const char* objPath, const char* name, std::string* error);
+
+// ---- Welding (weld.cpp) ----
+
+// Merges positions that match within tolerance (box test, first kept wins) and
+// renumbers the triangles; returns the number of positions removed.
+uint32_t glmMergeVertices(ObjModel* model, float tolerance);
+// Welds a 1-based array of *count positions: returns a new 1-based array (release with
+// free) of the kept positions, sets *count to their number, and stores each input
+// position's new index as a float in its x (exact up to 2^24 positions).
+float* glmWeldPositions(float* positions, uint32_t* count, float tolerance);
+// 1 when every axis differs by strictly less than tolerance, else 0.
+int glmNearlyEqual(const float* a, const float* b, float tolerance);

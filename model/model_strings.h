@@ -1,0 +1,21 @@
+// Small helpers shared by the model library's files: owned C strings and messages.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace zelbar_model {
+
+// New NUL-terminated copy (release with free) of [begin, end); null when out of memory.
+char* copyString(const char* begin, const char* end);
+
+// New copy (release with free) of a NUL-terminated string.
+char* copyString(const char* text);
+
+// Prints one line on the standard output and flushes it.
+void printLine(const std::string& line);
+
+// Prints one line on the error stream and flushes it.
+void printErrorLine(const std::string& line);
+
+}  // namespace zelbar_model

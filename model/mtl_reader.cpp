@@ -1,0 +1,161 @@
+// Reading a Wavefront MTL library into a model's material table: a counting pass over
+// the first token of every line, then a filling pass, both over the file in memory.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "model/model.h"
+#include "model/model_strings.h"
+#include "model/number_parser.h"
+#include "model/text_scanner.h"
+
+using zelbar_model::TextScanner;
+
+namespace {
+
+struct MtlReading {
+  const std::string& path;
+  TextScanner& scanner;
+  std::string* error;
+};
+
+bool fail(const MtlReading& r, const char* at, const std::string& reason) {
+  if (r.error) {
+    *r.error = "glmReadMTL() failed: " + r.path + ":" + std::to_string(r.scanner.lineOf(at)) + ": " +
+               reason + ".";
+  }
+  return false;
+}
+
+bool readFloats(const MtlReading& r, int n, float* out) {
+  const char* token;
+  const char* tokenEnd;
+  for (int i = 0; i < n; ++i) {
+    if (!r.scanner.nextToken(&token, &tokenEnd)) {
+      return fail(r, r.scanner.position(), "the file ends where a number was expected");
+    }
+    if (!zelbar_model::parseFloat(token, tokenEnd, &out[i])) {
+      return fail(r, token, "\"" + std::string(token, tokenEnd) + "\" is not a number");
+    }
+  }
+  // Extra numbers on the line are not read as tokens of their own.
+  r.scanner.skipLine();
+  return true;
+}
+
+void setDefaults(ObjMaterial* m) {
+  const float diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+  const float ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+  const float specular[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  std::memcpy(m->diffuseColor, diffuse, sizeof diffuse);
+  std::memcpy(m->ambientColor, ambient, sizeof ambient);
+  std::memcpy(m->specularColor, specular, sizeof specular);
+  m->shininess = 65.0f;
+}
+
+void freeTable(ObjMaterial* table, uint32_t count) {
+  if (!table) return;
+  for (uint32_t i = 0; i < count; ++i) std::free(table[i].name);
+  std::free(table);
+}
+
+}  // namespace
+
+int glmTryReadMTL(ObjModel* model, const char* name, std::string* error) {
+  char* directory = glmPathDirectory(model->filePath ? model->filePath : "");
+  std::string path = std::string(directory) + name;
+  std::free(directory);
+  size_t size = 0;
+  char* text = zelbar_model::loadTextFile(path.c_str(), &size);
+  if (!text) {
+    if (error) *error = "glmReadMTL() failed: can't open material file \"" + path + "\".";
+    return 0;
+  }
+  TextScanner scanner(text, text + size);
+  MtlReading r{path, scanner, error};
+
+  uint64_t count = 1;  // the built-in default
+  const char* token;
+  const char* tokenEnd;
+  while (scanner.nextToken(&token, &tokenEnd)) {
+    if (token[0] == 'n') ++count;
+    scanner.skipLine();
+  }
+  if (count > 0xFFFFFF) {
+    fail(r, text + size, "too many materials");
+    std::free(text);
+    return 0;
+  }
+
+  ObjMaterial* table = static_cast<ObjMaterial*>(std::calloc(count, sizeof(ObjMaterial)));
+  if (!table) {
+    fail(r, text, "out of memory");
+    std::free(text);
+    return 0;
+  }
+  for (uint64_t i = 0; i < count; ++i) setDefaults(&table[i]);
+  table[0].name = zelbar_model::copyString("default");
+
+  scanner.rewind();
+  uint32_t current = 0;
+  bool ok = true;
+  while (ok && scanner.nextToken(&token, &tokenEnd)) {
+    switch (token[0]) {
+      case 'n': {
+        const char* begin;
+        const char* end;
+        scanner.restOfLine(&begin, &end);
+        if (current + 1 >= count) {
+          ok = fail(r, token, "more materials than counted");
+          break;
+        }
+        ++current;
+        table[current].name = zelbar_model::copyString(zelbar_model::lastOfTwoWords(begin, end).c_str());
+        break;
+      }
+      case 'N': {
+        float shininess = 0;
+        ok = readFloats(r, 1, &shininess);
+        if (ok) {
+          // The MTL exponent runs from 0 to 1000, OpenGL's from 0 to 128.
+          shininess = static_cast<float>(shininess / 1000.0);
+          shininess = static_cast<float>(shininess * 128.0);
+          table[current].shininess = shininess;
+        }
+        break;
+      }
+      case 'K':
+        if (tokenEnd - token >= 2 && token[1] == 'a') {
+          ok = readFloats(r, 3, table[current].ambientColor);
+        } else if (tokenEnd - token >= 2 && token[1] == 'd') {
+          ok = readFloats(r, 3, table[current].diffuseColor);
+        } else if (tokenEnd - token >= 2 && token[1] == 's') {
+          ok = readFloats(r, 3, table[current].specularColor);
+        } else {
+          scanner.skipLine();
+        }
+        break;
+      default:  // comments and every other statement
+        scanner.skipLine();
+        break;
+    }
+  }
+  std::free(text);
+  if (!ok) {
+    freeTable(table, static_cast<uint32_t>(count));
+    return 0;
+  }
+  freeTable(model->materialArray, model->materialCount);
+  model->materialArray = table;
+  model->materialCount = static_cast<uint32_t>(count);
+  return 1;
+}
+
+void glmReadMTL(ObjModel* model, const char* name) {
+  std::string error;
+  if (!glmTryReadMTL(model, name, &error)) {
+    zelbar_model::printErrorLine(error);
+    std::exit(1);
+  }
+}

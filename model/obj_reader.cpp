@@ -1,0 +1,418 @@
+// Reading a Wavefront OBJ file into an ObjModel. The file is loaded once; a counting
+// pass sizes every array and a fill pass stores the values, both over the same buffer.
+// The counting pass never parses a number: it only classifies tokens by their first
+// characters, which keeps it close to memory speed.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "model/model.h"
+#include "model/model_strings.h"
+#include "model/number_parser.h"
+#include "model/text_scanner.h"
+
+using zelbar_model::copyString;
+using zelbar_model::TextScanner;
+
+namespace {
+
+// Highest count of any element kind; keeps every derived size (three corners per
+// triangle, one normal slot per corner) inside 32 bits.
+constexpr uint64_t kMaxCount = 0x3FFFFFFF;
+
+const char kUnknownTokenPrefix[] = "glmFirstPass(): Unknown token";
+
+struct Reading {
+  const char* path;
+  TextScanner* scanner;
+  std::string* error;
+  // Each group's triangle count from the counting pass: the size of its index array.
+  std::unordered_map<const ObjGroup*, uint32_t>* capacity;
+};
+
+bool fail(const Reading& r, const char* at, const std::string& reason) {
+  if (r.error) {
+    *r.error = "glmReadOBJ() failed: " + std::string(r.path) + ":" +
+               std::to_string(r.scanner->lineOf(at)) + ": " + reason + ".";
+  }
+  return false;
+}
+
+// A group name is the whole rest of its line, leading blank included; a carriage
+// return never becomes part of it.
+std::string groupName(const char* begin, const char* end) {
+  const char* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<size_t>(end - begin)));
+  return std::string(begin, cr ? cr : end);
+}
+
+// The face form, decided by the face's first vertex.
+enum FaceForm { POSITION_NORMAL, POSITION_TEXTURE_NORMAL, POSITION_TEXTURE, POSITION_ONLY };
+
+FaceForm faceForm(const char* begin, const char* end) {
+  int slashes = 0;
+  for (const char* p = begin; p < end; ++p) {
+    if (*p == '/') {
+      if (p + 1 < end && p[1] == '/') return POSITION_NORMAL;
+      ++slashes;
+    }
+  }
+  if (slashes >= 2) return POSITION_TEXTURE_NORMAL;
+  if (slashes == 1) return POSITION_TEXTURE;
+  return POSITION_ONLY;
+}
+
+struct Corner {
+  uint32_t position, texCoord, normal;
+};
+
+// Turns an OBJ reference into a 1-based index: positive ones must not pass the
+// elements read so far, negative ones count back from the last of them.
+bool resolve(const Reading& r, const char* at, int64_t value, uint32_t readSoFar,
+             const char* kind, uint32_t* out) {
+  int64_t index = value < 0 ? int64_t(readSoFar) + 1 + value : value;
+  if (value == 0 || index < 1 || index > int64_t(readSoFar)) {
+    return fail(r, at, std::string("face refers to ") + kind + " " + std::to_string(value) +
+                           " but " + std::to_string(readSoFar) + " " + kind +
+                           (readSoFar == 1 ? " is" : "s are") + " read so far");
+  }
+  *out = static_cast<uint32_t>(index);
+  return true;
+}
+
+bool parseCorner(const Reading& r, const char* begin, const char* end, FaceForm form,
+                 const uint32_t soFar[3], Corner* corner) {
+  int64_t numbers[3] = {0, 0, 0};
+  const char* p = begin;
+  const char* stop = nullptr;
+  bool ok = zelbar_model::parseInteger(p, end, &numbers[0], &stop);
+  p = stop;
+  switch (form) {
+    case POSITION_NORMAL:
+      ok = ok && end - p > 2 && p[0] == '/' && p[1] == '/' &&
+           zelbar_model::parseInteger(p + 2, end, &numbers[2], &stop);
+      break;
+    case POSITION_TEXTURE_NORMAL:
+      ok = ok && p < end && *p == '/' && zelbar_model::parseInteger(p + 1, end, &numbers[1], &stop);
+      p = stop;
+      ok = ok && p < end && *p == '/' && zelbar_model::parseInteger(p + 1, end, &numbers[2], &stop);
+      break;
+    case POSITION_TEXTURE:
+      ok = ok && p < end && *p == '/' && zelbar_model::parseInteger(p + 1, end, &numbers[1], &stop);
+      break;
+    case POSITION_ONLY:
+      break;
+  }
+  if (!ok || stop != end) {
+    return fail(r, begin, "face vertex \"" + std::string(begin, end) +
+                              "\" does not match the form of the face's first vertex");
+  }
+  corner->texCoord = 0;
+  corner->normal = 0;
+  if (!resolve(r, begin, numbers[0], soFar[0], "position", &corner->position)) return false;
+  if ((form == POSITION_TEXTURE_NORMAL || form == POSITION_TEXTURE) &&
+      !resolve(r, begin, numbers[1], soFar[1], "texture coordinate", &corner->texCoord)) {
+    return false;
+  }
+  if ((form == POSITION_TEXTURE_NORMAL || form == POSITION_NORMAL) &&
+      !resolve(r, begin, numbers[2], soFar[2], "normal", &corner->normal)) {
+    return false;
+  }
+  return true;
+}
+
+bool readFloats(const Reading& r, int n, float* out) {
+  const char* token;
+  const char* tokenEnd;
+  for (int i = 0; i < n; ++i) {
+    if (!r.scanner->nextToken(&token, &tokenEnd)) {
+      return fail(r, r.scanner->position(), "the file ends where a number was expected");
+    }
+    if (!zelbar_model::parseFloat(token, tokenEnd, &out[i])) {
+      return fail(r, token, "\"" + std::string(token, tokenEnd) + "\" is not a number");
+    }
+  }
+  return true;
+}
+
+// Counts positions, normals, texture coordinates, triangles and each group's
+// triangles, and reads the material library where it is named.
+bool glmFirstPass(ObjModel* model, const Reading& r) {
+  TextScanner& s = *r.scanner;
+  ObjGroup* group = glmEnsureGroup(model, "default");
+  uint64_t vertices = 0, normals = 0, texCoords = 0, triangles = 0;
+  const char* token;
+  const char* tokenEnd;
+  while (s.nextToken(&token, &tokenEnd)) {
+    switch (token[0]) {
+      case 'v':
+        if (tokenEnd - token == 1) {
+          ++vertices;
+        } else if (token[1] == 'n') {
+          ++normals;
+        } else if (token[1] == 't') {
+          ++texCoords;
+        } else {
+          if (r.error) *r.error = std::string(kUnknownTokenPrefix) + " \"" + std::string(token, tokenEnd) + "\".";
+          return false;
+        }
+        s.skipLine();
+        break;
+      case 'm': {
+        const char* begin;
+        const char* end;
+        s.restOfLine(&begin, &end);
+        std::string name = zelbar_model::lastOfTwoWords(begin, end);
+        if (name.empty()) return fail(r, token, "material library line without a file name");
+        std::free(model->materialLibrary);
+        model->materialLibrary = copyString(name.c_str());
+        if (!glmTryReadMTL(model, name.c_str(), r.error)) return false;
+        break;
+      }
+      case 'g': {
+        const char* begin;
+        const char* end;
+        s.restOfLine(&begin, &end);
+        group = glmEnsureGroup(model, groupName(begin, end).c_str());
+        break;
+      }
+      case 'f': {
+        uint64_t corners = 0;
+        const char* corner;
+        const char* cornerEnd;
+        while (s.integerNext()) {
+          s.nextToken(&corner, &cornerEnd);
+          ++corners;
+        }
+        if (corners < 3) return fail(r, token, "face with fewer than three vertices");
+        triangles += corners - 2;
+        if (triangles > kMaxCount) return fail(r, token, "too many triangles");
+        group->triangleCount += static_cast<uint32_t>(corners - 2);
+        break;
+      }
+      default:  // comments, material uses and everything else
+        s.skipLine();
+        break;
+    }
+  }
+  if (vertices > kMaxCount || normals > kMaxCount || texCoords > kMaxCount) {
+    return fail(r, s.position(), "too many vertices");
+  }
+  model->vertexCount = static_cast<uint32_t>(vertices);
+  model->normalCount = static_cast<uint32_t>(normals);
+  model->texCoordCount = static_cast<uint32_t>(texCoords);
+  model->triangleCount = static_cast<uint32_t>(triangles);
+  for (ObjGroup* g = model->groupList; g; g = g->next) {
+    if (g->triangleCount > 0) {
+      g->triangleIndices = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * g->triangleCount));
+      if (!g->triangleIndices) return fail(r, s.position(), "out of memory");
+    }
+    (*r.capacity)[g] = g->triangleCount;
+    g->triangleCount = 0;
+  }
+  return true;
+}
+
+// Stores the values counted by the first pass, resolving groups and materials.
+bool glmFillPass(ObjModel* model, const Reading& r) {
+  TextScanner& s = *r.scanner;
+  ObjGroup* group = glmLookupGroup(model, "default");
+  uint32_t room = (*r.capacity)[group];
+  uint32_t soFar[3] = {0, 0, 0};  // positions, texture coordinates, normals read
+  uint32_t triangles = 0;
+  uint32_t material = 0;
+  const char* token;
+  const char* tokenEnd;
+  while (s.nextToken(&token, &tokenEnd)) {
+    switch (token[0]) {
+      case 'v':
+        if (tokenEnd - token == 1) {
+          if (soFar[0] >= model->vertexCount) return fail(r, token, "more positions than counted");
+          ++soFar[0];
+          if (!readFloats(r, 3, &model->vertexArray[3 * soFar[0]])) return false;
+        } else if (token[1] == 'n') {
+          if (soFar[2] >= model->normalCount) return fail(r, token, "more normals than counted");
+          ++soFar[2];
+          if (!readFloats(r, 3, &model->normalArray[3 * soFar[2]])) return false;
+        } else if (token[1] == 't') {
+          if (soFar[1] >= model->texCoordCount) return fail(r, token, "more texture coordinates than counted");
+          ++soFar[1];
+          if (!readFloats(r, 2, &model->texCoordArray[2 * soFar[1]])) return false;
+        }
+        // Extra numbers on the line are not read as tokens of their own.
+        s.skipLine();
+        break;
+      case 'u': {
+        const char* begin;
+        const char* end;
+        s.restOfLine(&begin, &end);
+        material = glmFindMaterial(model, zelbar_model::lastOfTwoWords(begin, end).c_str());
+        group->materialIndex = material;
+        break;
+      }
+      case 'g': {
+        const char* begin;
+        const char* end;
+        s.restOfLine(&begin, &end);
+        ObjGroup* found = glmLookupGroup(model, groupName(begin, end).c_str());
+        if (!found) return fail(r, token, "group not seen by the counting pass");
+        group = found;
+        room = (*r.capacity)[group];
+        group->materialIndex = material;
+        break;
+      }
+      case 'f': {
+        const char* corner;
+        const char* cornerEnd;
+        if (!s.integerNext()) return fail(r, token, "face with fewer than three vertices");
+        s.nextToken(&corner, &cornerEnd);
+        FaceForm form = faceForm(corner, cornerEnd);
+        Corner c[3];
+        if (!parseCorner(r, corner, cornerEnd, form, soFar, &c[0])) return false;
+        for (int i = 1; i < 3; ++i) {
+          if (!s.integerNext()) return fail(r, token, "face with fewer than three vertices");
+          s.nextToken(&corner, &cornerEnd);
+          if (!parseCorner(r, corner, cornerEnd, form, soFar, &c[i])) return false;
+        }
+        for (bool first = true; first || s.integerNext(); first = false) {
+          if (!first) {
+            s.nextToken(&corner, &cornerEnd);
+            c[1] = c[2];
+            if (!parseCorner(r, corner, cornerEnd, form, soFar, &c[2])) return false;
+          }
+          if (triangles >= model->triangleCount || group->triangleCount >= room) {
+            return fail(r, token, "more triangles than counted");
+          }
+          ObjTriangle& t = model->triangleArray[triangles];
+          for (int k = 0; k < 3; ++k) {
+            t.vertexIndex[k] = c[k].position;
+            t.texCoordIndex[k] = c[k].texCoord;
+            t.normalIndex[k] = c[k].normal;
+          }
+          t.facetNormalIndex = 0;
+          group->triangleIndices[group->triangleCount++] = triangles;
+          ++triangles;
+        }
+        break;
+      }
+      default:  // comments, the material library line and everything else
+        s.skipLine();
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+ObjModel* glmTryReadOBJ(const char* path, std::string* error) {
+  size_t size = 0;
+  char* text = zelbar_model::loadTextFile(path, &size);
+  if (!text) {
+    if (error) *error = "glmReadOBJ() failed: can't open data file \"" + std::string(path) + "\".";
+    return nullptr;
+  }
+  ObjModel* model = static_cast<ObjModel*>(std::calloc(1, sizeof(ObjModel)));
+  TextScanner scanner(text, text + size);
+  std::unordered_map<const ObjGroup*, uint32_t> capacity;
+  Reading r{path, &scanner, error, &capacity};
+  bool ok = model != nullptr;
+  if (ok) {
+    model->filePath = copyString(path);
+    ok = glmFirstPass(model, r);
+  }
+  if (ok) {
+    model->vertexArray = static_cast<float*>(std::calloc(size_t(model->vertexCount) + 1, 3 * sizeof(float)));
+    model->triangleArray = static_cast<ObjTriangle*>(std::calloc(model->triangleCount ? model->triangleCount : 1, sizeof(ObjTriangle)));
+    if (model->normalCount > 0) {
+      model->normalArray = static_cast<float*>(std::calloc(size_t(model->normalCount) + 1, 3 * sizeof(float)));
+    }
+    if (model->texCoordCount > 0) {
+      model->texCoordArray = static_cast<float*>(std::calloc(size_t(model->texCoordCount) + 1, 2 * sizeof(float)));
+    }
+    if (!model->vertexArray || !model->triangleArray || (model->normalCount && !model->normalArray) ||
+        (model->texCoordCount && !model->texCoordArray)) {
+      ok = fail(r, text, "out of memory");
+    }
+  }
+  if (ok) {
+    scanner.rewind();
+    ok = glmFillPass(model, r);
+  }
+  std::free(text);
+  if (!ok) {
+    glmFreeModel(model);
+    return nullptr;
+  }
+  return model;
+}
+
+ObjModel* glmReadOBJ(const char* path) {
+  std::string error;
+  ObjModel* model = glmTryReadOBJ(path, &error);
+  if (!model) {
+    if (error.compare(0, sizeof kUnknownTokenPrefix - 1, kUnknownTokenPrefix) == 0) {
+      zelbar_model::printLine(error);
+    } else {
+      zelbar_model::printErrorLine(error);
+    }
+    std::exit(1);
+  }
+  return model;
+}
+
+void glmFreeModel(ObjModel* model) {
+  if (!model) return;
+  std::free(model->filePath);
+  std::free(model->materialLibrary);
+  std::free(model->vertexArray);
+  std::free(model->normalArray);
+  std::free(model->texCoordArray);
+  std::free(model->facetNormalArray);
+  std::free(model->triangleArray);
+  if (model->materialArray) {
+    for (uint32_t i = 0; i < model->materialCount; ++i) std::free(model->materialArray[i].name);
+    std::free(model->materialArray);
+  }
+  while (model->groupList) {
+    ObjGroup* group = model->groupList;
+    model->groupList = group->next;
+    std::free(group->name);
+    std::free(group->triangleIndices);
+    std::free(group);
+  }
+  std::free(model);
+}
+
+uint32_t glmFindMaterial(ObjModel* model, const char* name) {
+  for (uint32_t i = 0; i < model->materialCount; ++i) {
+    const char* candidate = model->materialArray[i].name;
+    if (candidate && std::strcmp(candidate, name) == 0) return i;
+  }
+  zelbar_model::printLine("glmFindMaterial():  can't find material \"" + std::string(name) + "\".");
+  return 0;
+}
+
+ObjGroup* glmLookupGroup(ObjModel* model, const char* name) {
+  for (ObjGroup* group = model->groupList; group; group = group->next) {
+    if (std::strcmp(group->name, name) == 0) return group;
+  }
+  return nullptr;
+}
+
+ObjGroup* glmEnsureGroup(ObjModel* model, const char* name) {
+  ObjGroup* group = glmLookupGroup(model, name);
+  if (group) return group;
+  group = static_cast<ObjGroup*>(std::calloc(1, sizeof(ObjGroup)));
+  group->name = copyString(name);
+  group->next = model->groupList;
+  model->groupList = group;
+  ++model->groupCount;
+  return group;
+}
+
+char* glmPathDirectory(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash ? copyString(path, slash + 1) : copyString("");
+}
