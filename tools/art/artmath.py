@@ -52,6 +52,26 @@ def exp(x):
     return total
 
 
+def acos(v):
+    """Arc cosine of v in radians, by Newton's method on the cosine above (v within -1..1)."""
+    if v >= 1.0:
+        return 0.0
+    if v <= -1.0:
+        return PI
+    t = PI / 2 - v - v * v * v / 6.0        # close enough to start from
+    for _ in range(40):
+        s = sin(t)
+        step = (cos(t) - v) / s
+        t += step
+        if abs(step) < 1e-16:
+            break
+    return t
+
+
+def tan(x):
+    return sin(x) / cos(x)
+
+
 def radians(deg):
     return deg * (PI / 180.0)
 

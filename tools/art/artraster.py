@@ -10,7 +10,7 @@ for the table in the intro picture.
 
 import math
 
-from artmath import PI, sin, cos, clamp
+from artmath import PI, sin, cos, tan, clamp
 
 TABLE_SCALE = 55.1
 CREASE_DEG = 90.0
@@ -102,7 +102,7 @@ def smooth_normals(verts, tris):
     for t, tri in enumerate(tris):
         for k in range(3):
             users.setdefault(tri[k], []).append(t)
-    thr = math.cos(CREASE_DEG * 3.14159265 / 180.0)
+    thr = cos(CREASE_DEG * 3.14159265 / 180.0)
     corner = [[None, None, None] for _ in tris]
     for v, lst in users.items():
         ref = facet[lst[-1]]
@@ -158,7 +158,7 @@ def rotate(deg, axis):
 
 
 def perspective(fovy, aspect, near, far):
-    f = 1.0 / math.tan(fovy * PI / 360.0)
+    f = 1.0 / tan(fovy * PI / 360.0)
     m = [[0.0] * 4 for _ in range(4)]
     m[0][0] = f / aspect
     m[1][1] = f

@@ -17,7 +17,7 @@ creases, because the game averages normals per position.
 
 import math
 
-from artmath import PI, sin, cos
+from artmath import PI, sin, cos, acos
 
 STRETCH = 1.07        # the game's stretch across the table
 XN, YN = 22.08, 44.16  # cushion noses, as seen (before dividing x by the stretch)
@@ -156,7 +156,7 @@ def circle_arc(c, r, a0, a1, step_deg=7.5):
 
 
 def deg_acos(v):
-    return math.acos(v) * 180.0 / PI
+    return acos(v) * 180.0 / PI
 
 
 # Angles where the pocket circles cross the rail's inner edges.
