@@ -7,7 +7,8 @@
 // view's camera (tilt and turn) and headlight, the rack's ball positions and
 // gluSphere balls with their pictures as decal textures. Writes
 // table_start.png (the start-up camera), table_top.png, table_corner.png,
-// table_below.png and balls.png (all fifteen balls, large) into OUTDIR.
+// table_below.png and balls.png (all fifteen balls, large) into OUTDIR,
+// which is created when missing.
 // Needs an X display; on a machine without one run it under scripts/with-xvfb.
 
 #include <GL/glut.h>
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,8 @@ int main(int argc, char** argv) {
   }
   const std::string data = argv[1];
   const std::string out = argv[2];
+  std::error_code made;
+  std::filesystem::create_directories(out, made);
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
   glutInitWindowSize(kWidth, kHeight);
   glutCreateWindow("art_view");

@@ -2,7 +2,7 @@
 """Renders the table model and the balls to PNG pictures, as the game would show them.
 
 Usage: python3 tools/art/preview.py [DATADIR] [OUTDIR]
-DATADIR defaults to data/ and OUTDIR to preview/ (both under the current
+DATADIR defaults to data/ and OUTDIR to build/art-preview/ (both under the current
 directory). Writes table_default.png (the camera the game starts with),
 table_top.png, table_low.png, table_turned.png and balls.png.
 Pure Python: expect a minute or so.
@@ -74,7 +74,7 @@ def balls_sheet(datadir, size=120):
 
 def main():
     datadir = sys.argv[1] if len(sys.argv) > 1 else "data"
-    outdir = sys.argv[2] if len(sys.argv) > 2 else "preview"
+    outdir = sys.argv[2] if len(sys.argv) > 2 else os.path.join("build", "art-preview")
     os.makedirs(outdir, exist_ok=True)
     views = {"table_default": (15, 0), "table_top": (90, 0), "table_low": (-10, 30), "table_turned": (35, 60)}
     only = os.environ.get("PREVIEW_ONLY")
