@@ -78,6 +78,10 @@ class Game:
             ids = r.stdout.split()
             if ids:
                 self.window = ids[0]
+                # Without a window manager the window lands at (-1, -1), a pixel off
+                # screen; put it where all of it can be seen.
+                xdotool("windowmove", self.window, 0, 0)
+                time.sleep(0.2)
                 return self.window
             time.sleep(0.1)
         raise TimeoutError("no window titled %r" % TITLE)
@@ -117,7 +121,7 @@ class Game:
         return int(values["WIDTH"]), int(values["HEIGHT"])
 
     def screenshot(self):
-        raw = subprocess.run(["import", "-window", self.window, "ppm:-"],
+        raw = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"],
                              check=True, capture_output=True).stdout
         return parse_ppm(raw)
 
