@@ -148,16 +148,35 @@ class Game:
         time.sleep(pause)
         xdotool("mouseup", button)
 
-    def menu(self, index, x=100, y=100):
-        """Opens the right-button menu at (x, y) and picks entry `index` (0 = first)."""
+    def menu(self, index, entries, x=100, y=100):
+        """Opens the right-button menu at (x, y) and picks entry `index` (0 = first) of
+        its `entries` entries, measured on freeglut's menu window."""
         self.point(x, y)
         xdotool("mousedown", 3)
-        time.sleep(0.3)
-        # freeglut's menu opens at the pointer, one 9-by-15 text line per entry plus borders.
-        entry_height = 15 + 4
-        self.point(x + 20, y + 4 + entry_height * index + entry_height // 2)
+        menu_window = None
+        for _ in range(50):
+            r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "freeglut menu"],
+                               capture_output=True, text=True)
+            if r.stdout.split():
+                menu_window = r.stdout.split()[0]
+                break
+            time.sleep(0.1)
+        if menu_window is None:
+            xdotool("mouseup", 3)
+            raise RuntimeError("the menu did not open")
+        out = xdotool("getwindowgeometry", "--shell", menu_window)
+        geo = dict(line.split("=") for line in out.splitlines())
+        top, height = int(geo["Y"]), int(geo["HEIGHT"])
+        entry = height / entries
+        self.point(int(geo["X"]) + 20 - self._origin()[0],
+                   int(top + entry * index + entry / 2) - self._origin()[1])
         time.sleep(0.3)
         xdotool("mouseup", 3)
+
+    def _origin(self):
+        out = xdotool("getwindowgeometry", "--shell", self.window)
+        geo = dict(line.split("=") for line in out.splitlines())
+        return int(geo["X"]), int(geo["Y"])
 
 
 def blue_text_columns(image, top=0, height=26):

@@ -92,7 +92,7 @@ def case_startup():
         check(len(set(middle)) > 50, "the intro picture looks flat")
         check(is_dark(img.pixel(3, 300)), "left margin of the intro is not black")
         # Status bar: grey strip along the top.
-        r, g, b = img.pixel(300, 13)
+        r, g, b = img.pixel(150, 13)
         check(abs(r - 191) < 6 and r == g == b, "status bar grey is %s" % ((r, g, b),))
         check(game.stdout() == "", "unexpected output: " + game.stdout())
         quit_game(game)
@@ -107,7 +107,7 @@ def strike(game):
     game.settle()
     before = game.screenshot()
     w, h = game.geometry()
-    game.drag(w // 2, h - 60, w // 2, h - 160, steps=10)
+    game.drag(w // 2, h - 60, w // 2, h - 140, steps=10)  # 8 pixels a step: speed 8
     out = game.wait_output(lambda o: STATS.search(o), timeout=120)
     return before, out
 
@@ -140,12 +140,16 @@ def case_menu_keys():
         game.key("a")
         out = game.wait_output(lambda o: STATS.search(o), timeout=60)
         check(len(STATS.findall(out)) == 1, "a: want one statistics line, got %r" % out)
-        # h: the dark translucent help panel over the scene.
+        # h: the dark translucent help panel over the scene: inside its frame, away from
+        # the text, each channel becomes 0.28 of the scene's plus 0.15.
+        scene = game.screenshot()
         game.key("h")
         game.settle()
         helpimg = game.screenshot()
-        r, g, b = helpimg.pixel(300, 490)
-        check(r == g == b and 30 <= r <= 115, "help panel grey is %s" % ((r, g, b),))
+        for x, y in [(52, 200), (52, 400), (300, 457)]:
+            for old, new in zip(scene.pixel(x, y), helpimg.pixel(x, y)):
+                check(abs(new - (0.28 * old + 0.15 * 255)) < 4,
+                      "help panel at %d,%d: %s over %s" % (x, y, helpimg.pixel(x, y), scene.pixel(x, y)))
         game.key("h")
         game.settle()
         # w: the outline view with its flat green felt.
@@ -176,11 +180,11 @@ def case_menu_mouse():
         game.key("space")
         game.settle()
         # Right button menu: entry 1 is "Practice", which re-racks and runs the loop.
-        game.menu(1)
+        game.menu(1, 8)
         out = game.wait_output(lambda o: STATS.search(o), timeout=60)
         check(len(STATS.findall(out)) == 1, "Practice: want one statistics line, got %r" % out)
         # Entry 7 is "Quit".
-        game.menu(7)
+        game.menu(7, 8)
         status = game.wait_exit()
         check(status == 1, "exit status after menu Quit is %s" % status)
     finally:
@@ -217,8 +221,8 @@ def case_resize():
             game.settle(0.3)
             img = game.screenshot()
             if h > STATUS_HEIGHT:
-                r, g, b = img.pixel(w // 2, 13)
-                check(r == g == b and abs(r - 191) < 6, "status bar not on top at %dx%d" % (w, h))
+                # The status bar's outer bevel: a white top edge along the window's top.
+                check(img.pixel(w // 2, 0) == (255, 255, 255), "status bar not on top at %dx%d" % (w, h))
         no_gl_errors(game)
         check(game.proc.poll() is None, "game died while resizing")
         quit_game(game)
