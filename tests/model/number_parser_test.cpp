@@ -92,7 +92,8 @@ TEST(ParseFloat, ReadsOrdinaryForms) {
     EXPECT_EQ(out, c.second) << c.first;
   }
   float negativeZero = 1.0f;
-  ASSERT_TRUE(parseFloat("-0.0", "-0.0" + 4, &negativeZero));
+  const char minusZero[] = "-0.0";
+  ASSERT_TRUE(parseFloat(minusZero, minusZero + 4, &negativeZero));
   EXPECT_TRUE(std::signbit(negativeZero));
 }
 
