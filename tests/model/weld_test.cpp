@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -105,6 +106,26 @@ TEST(MergeVertices, GridGivesExactlyTheQuadraticResultOnRandomClouds) {
       for (int k = 0; k < 3; ++k) {
         ASSERT_EQ(m->triangleArray[t].vertexIndex[k], expectedIndex[triangles[t][k]]) << "round " << round;
       }
+    }
+    glmFreeModel(m);
+  }
+}
+
+TEST(MergeVertices, GridAgreesWithTheQuadraticRuleOnOddCoordinates) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<std::vector<float>> points = {
+      {1e30f, 0, 0}, {1e30f, 0, 0}, {-3e38f, 3e38f, 0}, {-3e38f, 3e38f, 0}, {inf, 0, 0}, {inf, 0, 0},
+      {nan, 0, 0},   {nan, 0, 0},   {0, 0, 0},          {1e-40f, 0, 0},     {0.0f, -0.0f, 0}, {2e-3f, 0, 0}};
+  for (float tolerance : {1e-3f, 1e-30f, 1e30f, inf, 0.0f, -1.0f, nan}) {
+    ObjModel* m = buildModel(points, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}});
+    std::vector<float> original(m->vertexArray, m->vertexArray + 3 * (points.size() + 1));
+    std::vector<uint32_t> expectedIndex;
+    std::vector<float> expectedKept = zelbar_test::quadraticWeld(original.data(), 12, tolerance, &expectedIndex);
+    glmMergeVertices(m, tolerance);
+    ASSERT_EQ(m->vertexCount, expectedKept.size() / 3) << tolerance;
+    for (uint32_t t = 0; t < 4; ++t) {
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(m->triangleArray[t].vertexIndex[k], expectedIndex[3 * t + k + 1]) << tolerance;
     }
     glmFreeModel(m);
   }
