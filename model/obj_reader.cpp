@@ -357,6 +357,7 @@ ObjModel* glmTryReadOBJ(const char* path, std::string* error) {
   std::unordered_map<const ObjGroup*, uint32_t> capacity;
   Reading r{path, &scanner, error, &capacity};
   bool ok = model != nullptr;
+  if (!ok && error) *error = "glmReadOBJ() failed: " + std::string(path) + ": out of memory.";
   if (ok) {
     model->filePath = copyString(path);
     ok = glmFirstPass(model, r);

@@ -112,6 +112,8 @@ struct DrawWarning {
   const char* output;
 };
 
+void PrintTo(const DrawWarning& w, std::ostream* out) { *out << w.name; }
+
 class DrawWarnings : public ModelDrawing, public ::testing::WithParamInterface<DrawWarning> {};
 
 TEST_P(DrawWarnings, PrintOncePerCompilationInOrder) {

@@ -224,6 +224,9 @@ struct BadInput {
   const char* expected;  // after "glmReadOBJ() failed: <path>:"
 };
 
+// Shown in test names: the expected message, without the file name.
+void PrintTo(const BadInput& input, std::ostream* out) { *out << "\"line " << input.expected << "\""; }
+
 class RejectText : public ReadText, public ::testing::WithParamInterface<BadInput> {};
 
 TEST_P(RejectText, WithAClearErrorNamingFileAndLine) {

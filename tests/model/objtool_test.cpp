@@ -68,6 +68,8 @@ struct Misuse {
   int status;
 };
 
+void PrintTo(const Misuse& m, std::ostream* out) { *out << "\"objtool " << m.arguments << "\" exits " << m.status; }
+
 class ObjtoolMisuse : public ::testing::TestWithParam<Misuse> {};
 
 TEST_P(ObjtoolMisuse, PrintsAUsageLineOrTheLibrarysMessage) {

@@ -20,6 +20,8 @@ struct WrittenMode {
   const char* expected;  // fixture holding the whole expected OBJ text
 };
 
+void PrintTo(const WrittenMode& m, std::ostream* out) { *out << "mode " << m.mode << " " << m.expected; }
+
 class WriteEachMode : public ::testing::TestWithParam<WrittenMode> {};
 
 TEST_P(WriteEachMode, WritesExactlyTheExpectedText) {
@@ -52,6 +54,8 @@ struct Warned {
   unsigned mode;
   const char* output;
 };
+
+void PrintTo(const Warned& w, std::ostream* out) { *out << "mode " << (w.mode & 0xFF) << ((w.mode & 0x100) ? " with normals" : ""); }
 
 class WriteWarnings : public ::testing::TestWithParam<Warned> {};
 
