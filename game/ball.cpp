@@ -1,0 +1,203 @@
+// Ball physics and drawing. Every rebound, pocketing and contact plays its sound
+// through the global sound player when there is one.
+#include "game/ball.h"
+
+#include <GL/glu.h>
+#include <GL/glut.h>
+
+#include <cmath>
+
+#include "game/sound_player.h"
+#include "views/texture_set.h"
+
+namespace {
+
+constexpr double kRadius = 1.125;
+constexpr double kContact = 2.25;
+constexpr double kPocketHalfWidth = 4.5;
+constexpr double kFriction = 0.1;
+constexpr double kStopThreshold = 0.5;
+
+void playSound(const char* path) {
+  if (sound_player) sound_player->play(path);
+}
+
+// Degrees a ball rolls for a travel of v: v / 2 * pi * r * 360, in this order and
+// truncated toward zero, about 636 degrees per table unit.
+int rollFor(float v) { return static_cast<int>(static_cast<double>(v) / 2 * 3.14159265 * kRadius * 360); }
+
+bool isMoving(float vx, float vy) {
+  return std::fabs(static_cast<double>(vx)) + std::fabs(static_cast<double>(vy)) > kStopThreshold;
+}
+
+}  // namespace
+
+Ball::Ball() : list(0) { reset(0, 0, 0); }
+
+int Ball::reset(int n, int wire, int tex) {
+  moving = 0;
+  wireframe = n != 0 ? wire : 0;
+  textured = tex;
+  number = n;
+  onTable = 1;
+  setColor(0.8f, 0.8f, 0.8f, 1.0f);
+  rollX = 0;
+  rollY = 0;
+  x = y = z = 0;
+  vx = vy = 0;
+  return 0;
+}
+
+int Ball::buildList() {
+  GLUquadric* quadric = gluNewQuadric();
+  list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  gluQuadricNormals(quadric, GLU_SMOOTH);
+  gluQuadricTexture(quadric, GL_TRUE);
+  gluSphere(quadric, kRadius, 20, 16);
+  glEndList();
+  gluDeleteQuadric(quadric);
+  return 0;
+}
+
+int Ball::setDrawModes(int wire, int tex) {
+  wireframe = wire;
+  textured = tex;
+  return 0;
+}
+
+int Ball::setColor(float r, float g, float b, float a) {
+  color[0] = r;
+  color[1] = g;
+  color[2] = b;
+  color[3] = a;
+  return 0;
+}
+
+int Ball::setRgb(const float* rgb) {
+  color[0] = rgb[0];
+  color[1] = rgb[1];
+  color[2] = rgb[2];
+  return 0;
+}
+
+int Ball::setPosition(float px, float py) {
+  x = px;
+  y = py;
+  z = 0;
+  return 0;
+}
+
+int Ball::setNumber(int n) {
+  if (n >= 0) {
+    onTable = 1;
+    number = n;
+  } else {
+    onTable = 0;
+    moving = 0;
+  }
+  return number;
+}
+
+int Ball::setVelocity(float newVx, float newVy) {
+  vx = newVx;
+  vy = newVy;
+  moving = isMoving(vx, vy) ? 1 : 0;
+  return moving;
+}
+
+int Ball::isOnTable() const { return onTable; }
+
+float Ball::distanceTo(const Ball& other) const {
+  double dx = static_cast<double>(other.x) - x;
+  double dy = static_cast<double>(other.y) - y;
+  return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+}
+
+int Ball::move(int maxX, int maxY) {
+  x = static_cast<float>(static_cast<double>(x) + vx);
+  rollX = (rollX + rollFor(vx)) % 360;
+
+  // Only the side cushions have pockets; which one is near is decided by the half.
+  const int half = maxX / 2;
+  const bool atSide = x > half ? x >= maxX : x <= kRadius;
+  if (atSide && checkPocket(maxY)) return 1;
+
+  if (x >= maxX) {
+    vx = -vx;
+    x = static_cast<float>(maxX - (static_cast<double>(x) - maxX));
+    playSound("data/bumper.wav");
+  } else if (x <= kRadius) {
+    vx = -vx;
+    x = static_cast<float>(kRadius + (kRadius - x));
+    playSound("data/bumper.wav");
+  }
+
+  y = static_cast<float>(static_cast<double>(y) + vy);
+  rollY = (rollY + rollFor(vy)) % 360;
+
+  if (y >= maxY) {
+    vy = -vy;
+    y = static_cast<float>(maxY - (static_cast<double>(y) - maxY));
+    playSound("data/bumper.wav");
+  } else if (y <= kRadius) {
+    vy = -vy;
+    y = static_cast<float>(kRadius + (kRadius - y));
+    playSound("data/bumper.wav");
+  }
+  return 0;
+}
+
+int Ball::checkPocket(int maxY) {
+  const int middle = maxY / 2;
+  const double py = y;
+  const bool inPocket = py < kPocketHalfWidth || py > maxY - kPocketHalfWidth ||
+                        (middle - kPocketHalfWidth < py && py < middle + kPocketHalfWidth);
+  if (!inPocket) return 0;
+  playSound("data/sunk_ball.wav");
+  return 1;
+}
+
+int Ball::collide(Ball* balls, int count) {
+  vx = static_cast<float>(vx - vx * kFriction);
+  vy = static_cast<float>(vy - vy * kFriction);
+
+  // The whole velocity goes to the first ball touched; any later one in reach
+  // receives the (then zero) velocity and stops.
+  for (int i = 0; i < count; ++i) {
+    if (i == number || !balls[i].isOnTable()) continue;
+    if (distanceTo(balls[i]) <= kContact) {
+      balls[i].setVelocity(vx, vy);
+      vx = 0;
+      vy = 0;
+      playSound("data/ball_hit.wav");
+    }
+  }
+
+  moving = isMoving(vx, vy) ? 1 : 0;
+  if (!moving) {
+    vx = 0;
+    vy = 0;
+  }
+  return moving;
+}
+
+int Ball::draw() {
+  glTranslatef(x, y, z);
+  glRotatef(static_cast<float>(rollX), 1, 0, 0);
+  glRotatef(static_cast<float>(rollY), 0, 1, 0);
+  // Without a texture set (no pictures loaded) a textured ball shows its colour.
+  if (textured && number != 0 && texture_set) {
+    glEnable(GL_TEXTURE_2D);
+    texture_set->bind(GL_TEXTURE_2D, number);
+  } else {
+    glColor4fv(color);
+  }
+  if (wireframe) {
+    glutWireSphere(kRadius, 20, 16);
+  } else {
+    glCallList(list);
+  }
+  glDisable(GL_TEXTURE_2D);
+  return 0;
+}

@@ -1,0 +1,132 @@
+// Racking, stepping and drawing the sixteen balls.
+#include "game/ball_rack.h"
+
+#include <GL/gl.h>
+
+#include "views/status_bar.h"
+
+namespace {
+
+constexpr int kBallCount = 16;
+
+// Ball colours by number (red, green, blue).
+const float kColors[kBallCount][3] = {
+    {0.8f, 0.8f, 0.8f}, {1.0f, 1.0f, 0.0f}, {0.2f, 0.4f, 1.0f}, {1.0f, 0.0f, 0.0f},
+    {0.8f, 0.2f, 0.8f}, {1.0f, 0.4f, 0.0f}, {0.2f, 0.8f, 0.0f}, {0.8f, 0.0f, 0.0f},
+    {0.2f, 0.2f, 0.2f}, {1.0f, 1.0f, 0.8f}, {0.8f, 1.0f, 1.0f}, {1.0f, 0.8f, 0.8f},
+    {1.0f, 0.8f, 1.0f}, {1.0f, 0.8f, 0.6f}, {0.6f, 1.0f, 0.8f}, {1.0f, 0.4f, 0.4f},
+};
+
+// Row (toward the far end) and column (across) of each object ball from the apex.
+struct Place {
+  int row, column;
+};
+const Place kLayout[kBallCount] = {
+    {0, 0},                                    // the cue ball is not racked
+    {0, 0},  {1, -1}, {2, 2},  {4, 0},  {3, 1}, {3, -3}, {4, 4},  {2, 0},
+    {1, 1},  {2, -2}, {3, 3},  {3, -1}, {4, 2}, {4, -2}, {4, -4},
+};
+
+// Half the spacing of neighbouring rows and columns.
+constexpr double kHalfStep = 0.79549425;
+
+}  // namespace
+
+BallRack::BallRack(float x0, float y0, float width, float length) {
+  maxX = static_cast<float>(static_cast<double>(x0) + width - 1.125);
+  maxY = static_cast<float>(static_cast<double>(y0) + length - 1.125);
+  eighth = static_cast<float>(static_cast<double>(maxY) / 8);
+  quarter = static_cast<float>(static_cast<double>(maxX) / 4);
+  wireframe = 0;
+  textured = 1;
+  balls = new Ball[kBallCount];
+  statusBar = nullptr;
+  rack();
+  for (int i = 0; i < kBallCount; ++i) balls[i].buildList();
+}
+
+BallRack::~BallRack() { delete[] balls; }
+
+int BallRack::rack() {
+  for (int i = 0; i < kBallCount; ++i) {
+    Ball& ball = balls[i];
+    ball.setNumber(i);
+    ball.setRgb(kColors[i]);
+    if (i == 0) {
+      ball.setPosition(static_cast<float>(2.0 * quarter), static_cast<float>(2.0 * eighth));
+      ball.setDrawModes(0, textured);
+    } else {
+      float offset[3];
+      rackOffset(i, offset);
+      ball.setPosition(static_cast<float>(2.0 * quarter + offset[0]),
+                       static_cast<float>(maxY - 2.0 * eighth + offset[1]));
+      ball.setDrawModes(wireframe, textured);
+      if (statusBar) statusBar->markBall(i, 0);
+    }
+  }
+  if (statusBar) statusBar->buildBallRow();
+  return 0;
+}
+
+int BallRack::rackOffset(int n, float* offset) const {
+  offset[0] = static_cast<float>(kLayout[n].column * kHalfStep * 2);
+  offset[1] = static_cast<float>(kLayout[n].row * kHalfStep * 2);
+  offset[2] = 0;
+  return 0;
+}
+
+int BallRack::step() {
+  int still = 0;
+  const int boundX = static_cast<int>(maxX);
+  const int boundY = static_cast<int>(maxY);
+  for (int i = 0; i < kBallCount; ++i) {
+    Ball& ball = balls[i];
+    if (!ball.moving) continue;
+    int pocketed = ball.move(boundX, boundY);
+    if (!pocketed) {
+      still |= ball.collide(balls, kBallCount);
+    } else if (i >= 1) {
+      ball.setNumber(-1);
+      if (statusBar) {
+        statusBar->markBall(i, -1);
+        statusBar->buildBallRow();
+      }
+    }
+    // A pocketed cue ball stays on the table, moving, and does not count.
+  }
+  return still ? 0 : 1;
+}
+
+int BallRack::draw() {
+  glTranslatef(0, 0, 1.125f);
+  for (int i = 0; i < kBallCount; ++i) {
+    if (!balls[i].isOnTable()) continue;
+    glPushMatrix();
+    balls[i].draw();
+    glPopMatrix();
+  }
+  return 0;
+}
+
+int BallRack::translateToBall(int index) {
+  glTranslatef(balls[index].x, balls[index].y, balls[index].z);
+  return 0;
+}
+
+int BallRack::kick(int index, float vx, float vy) {
+  balls[index].setVelocity(vx, vy);
+  return 0;
+}
+
+int BallRack::setDrawModes(int wire, int tex) {
+  wireframe = wire;
+  textured = tex;
+  balls[0].setDrawModes(0, tex);
+  for (int i = 1; i < kBallCount; ++i) balls[i].setDrawModes(wire, tex);
+  return 0;
+}
+
+int BallRack::attachStatusBar(StatusBar* bar) {
+  if (bar) statusBar = bar;
+  return 0;
+}

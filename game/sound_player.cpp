@@ -1,0 +1,19 @@
+// The sound player forwards requests to its output, by default the SDL2_mixer layer.
+#include "game/sound_player.h"
+
+#include "platform/mixer_sound.h"
+
+SoundPlayer* sound_player = nullptr;
+
+SoundPlayer::SoundPlayer() : SoundPlayer(std::make_unique<MixerSound>()) {}
+
+SoundPlayer::SoundPlayer(std::unique_ptr<SoundOutput> out) : enabled(1), output(std::move(out)) {
+  if (!output) output = std::make_unique<MixerSound>();
+}
+
+SoundPlayer::~SoundPlayer() = default;
+
+int SoundPlayer::play(const char* path) {
+  if (enabled) output->play(path);
+  return enabled;
+}

@@ -1,0 +1,35 @@
+// SoundPlayer: the game's sound effects. Play requests name a WAV file by path and
+// return at once; the sound plays on the platform's side while the game goes on.
+// One player lives for the whole run, reached through `sound_player`.
+#pragma once
+
+#include <memory>
+
+#include "platform/sound_output.h"
+
+class SoundPlayer {
+ public:
+  // Plays through the machine's audio device (silent when there is none).
+  SoundPlayer();
+  // Plays through the given output, which the player now owns (tests record with it);
+  // a null output means the audio device.
+  explicit SoundPlayer(std::unique_ptr<SoundOutput> output);
+  // Stops the sounds still playing and releases the output.
+  ~SoundPlayer();
+  SoundPlayer(const SoundPlayer&) = delete;
+  SoundPlayer& operator=(const SoundPlayer&) = delete;
+
+  // Starts the WAV file at path (relative to the working directory) when `enabled`
+  // is set and returns at once. Returns `enabled`. A missing or unplayable file is
+  // not reported.
+  int play(const char* path);
+
+  int enabled;  // 1: requests are carried out; set by the constructors, never cleared by the game
+
+ private:
+  std::unique_ptr<SoundOutput> output;  // owned; never null
+};
+
+// The program's one sound player; null until the program creates it. Ball events and
+// the cue strike play through it only when it is set. Owned by the program.
+extern SoundPlayer* sound_player;

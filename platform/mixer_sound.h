@@ -1,0 +1,43 @@
+// MixerSound: plays WAV files through SDL2_mixer without blocking the caller. Sounds
+// mix with those still playing; each file is decoded once and kept, by path. With no
+// audio device it says so once, at construction, and drops every request silently.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/sound_output.h"
+
+struct Mix_Chunk;
+
+class MixerSound : public SoundOutput {
+ public:
+  // Opens the audio device (SDL picks the driver; SDL_AUDIODRIVER overrides it). On
+  // failure prints one line on standard error and stays silent for its whole life.
+  MixerSound();
+  // Stops every sound, frees the decoded files and closes the device.
+  ~MixerSound() override;
+  MixerSound(const MixerSound&) = delete;
+  MixerSound& operator=(const MixerSound&) = delete;
+
+  // Starts path on a free channel and returns at once. The first request for a path
+  // decodes the file; a file that can't be decoded stays silent for the rest of the
+  // run. Nothing is printed. When all channels are busy the request is dropped.
+  void play(const char* path) override;
+
+  // 1 when the audio device is open.
+  int isOpen() const;
+  // The number of channels playing right now.
+  int playingCount() const;
+  // The number of paths requested so far (decoded or found unplayable).
+  int cachedCount() const;
+
+  // How many sounds can play at once.
+  static constexpr int kChannels = 16;
+
+ private:
+  bool open = false;
+  bool ownsAudioSubsystem = false;
+  // Decoded files by path; null for a path that couldn't be decoded. Owned.
+  std::map<std::string, Mix_Chunk*> chunks;
+};

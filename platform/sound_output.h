@@ -1,0 +1,11 @@
+// SoundOutput: where the game's play requests end up. The sound player forwards each
+// request to one output; the machine's mixer is the real one, tests put a recorder here.
+#pragma once
+
+class SoundOutput {
+ public:
+  virtual ~SoundOutput() = default;
+  // Starts playing the WAV file at path (relative to the working directory) and
+  // returns at once. Never fails visibly: an unplayable request is dropped.
+  virtual void play(const char* path) = 0;
+};

@@ -1,0 +1,247 @@
+// The game window: panels, input, the menu, the shot loop and its statistics.
+#include "shell/game_window.h"
+
+#include <GL/glut.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/clock.h"
+#include "views/status_bar.h"
+#include "views/table_view.h"
+
+GameWindow* game_window = nullptr;
+
+namespace {
+
+constexpr int kStatusHeight = 26;
+
+enum MenuCode {
+  kNewGame = 0,
+  kPractice = 1,
+  kTwoPlayer = 2,
+  kHelp = 3,
+  kAbout = 4,
+  kWireframe = 5,
+  kTexMap = 6,
+  kQuit = 9,
+};
+
+}  // namespace
+
+GameWindow::GameWindow(const char* title, int width, int height, unsigned displayMode,
+                       unsigned callbackMask)
+    : GlutWindow(title, width, height, displayMode, callbackMask),
+      panels{nullptr, nullptr},
+      busy(0),
+      lastX(0),
+      lastY(0),
+      mouseDown(0),
+      stickMode(0),
+      hitMode(0),
+      totalSeconds(0),
+      frames(0),
+      startTime(0),
+      endTime(0) {
+  panels[0] = new TableView(0, 0, width, height - kStatusHeight);
+  panels[1] = new StatusBar(0, height - kStatusHeight, width);
+  statusBar()->setMessage("Welcome .. ", 1);
+  tableView()->attachStatusBar(statusBar());
+  glClearColor(0, 0, 0, 1);
+}
+
+GameWindow::~GameWindow() {
+  delete panels[0];
+  delete panels[1];
+}
+
+TableView* GameWindow::tableView() const { return static_cast<TableView*>(panels[0]); }
+
+StatusBar* GameWindow::statusBar() const { return static_cast<StatusBar*>(panels[1]); }
+
+int GameWindow::display() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  for (Panel* panel : panels) panel->display();
+  glDisable(GL_SCISSOR_TEST);
+  glutSwapBuffers();
+  // A diagnostic for tests and bug reports: ZELBAR_GL_CHECK=1 reports OpenGL errors.
+  static const bool checkGl = std::getenv("ZELBAR_GL_CHECK") != nullptr;
+  if (checkGl) {
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+      std::fprintf(stderr, "GL error 0x%04x after drawing\n", e);
+      std::fflush(stderr);
+    }
+  }
+  return 0;
+}
+
+int GameWindow::reshape(int width, int height) {
+  panels[0]->resize(-1, -1, width, height - kStatusHeight);
+  panels[1]->resize(-1, height - kStatusHeight, width, height);
+  return 0;
+}
+
+int GameWindow::keyboard(unsigned char key, int, int) {
+  switch (key) {
+    case 27:
+    case 'q':
+      menu(kQuit);
+      break;
+    case ' ':
+      stickMode = !stickMode;
+      hitMode = 0;
+      tableView()->showStick(stickMode);
+      tableView()->showIntro(0);
+      tableView()->showHelp(0);
+      display();
+      break;
+    case '1':
+      hitMode = !hitMode;
+      stickMode = 1;
+      tableView()->showStick(1);
+      tableView()->showIntro(0);
+      tableView()->showHelp(0);
+      setStatus("Ready to hit:");
+      display();
+      break;
+    case 'a':
+      menu(kPractice);
+      break;
+    case 'h':
+      menu(kHelp);
+      break;
+    case 'i':
+      menu(kAbout);
+      break;
+    case 'w':
+      menu(kWireframe);
+      break;
+    case 't':
+      menu(kTexMap);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int GameWindow::createMenu() {
+  register_callbacks(CB_MENU, 1, 0, 1000);
+  glutAddMenuEntry("New Game", kNewGame);
+  glutAddMenuEntry("Practice", kPractice);
+  glutAddMenuEntry("2-Player", kTwoPlayer);
+  glutAddMenuEntry("Help", kHelp);
+  glutAddMenuEntry("About", kAbout);
+  glutAddMenuEntry("Wireframe", kWireframe);
+  glutAddMenuEntry("TexMap", kTexMap);
+  glutAddMenuEntry("Quit", kQuit);
+  glutAttachMenu(GLUT_RIGHT_BUTTON);
+  return 0;
+}
+
+int GameWindow::menu(int value) {
+  switch (value) {
+    case kNewGame:
+    case kPractice:
+    case kTwoPlayer:
+      busy = 1;
+      tableView()->newRack();
+      display();
+      break;
+    case kHelp:
+      tableView()->showHelp(-1);
+      display();
+      break;
+    case kAbout:
+      tableView()->showIntro(-1);
+      display();
+      break;
+    case kWireframe:
+      tableView()->setWireframe(-1);
+      display();
+      break;
+    case kTexMap:
+      tableView()->setTextured(-1);
+      display();
+      break;
+    case kQuit:
+      std::exit(1);
+    default:
+      break;
+  }
+  if (busy) runShot();
+  else register_callbacks(CB_IDLE, 0, 0, 1000);
+  return 0;
+}
+
+int GameWindow::mouse(int button, int state, int x, int y) {
+  if (button != GLUT_LEFT_BUTTON) return 0;
+  if (state == GLUT_DOWN) {
+    mouseDown = 1;
+    lastX = x;
+    lastY = y;
+  } else {
+    mouseDown = 0;
+  }
+  return 0;
+}
+
+int GameWindow::motion(int x, int y) {
+  if (!mouseDown) return 0;
+  if (hitMode) {
+    if (y != lastY && tableView()->pushStick(lastY - y)) {
+      hitMode = 0;
+      stickMode = 0;
+      mouseDown = 0;
+      busy = 1;
+      runShot();
+    }
+    if (x != lastX) tableView()->turnStick(x - lastX);
+  } else {
+    if (y != lastY) tableView()->tiltBy(lastY - y);
+    if (x != lastX) tableView()->turnBy(x - lastX);
+  }
+  lastX = x;
+  lastY = y;
+  glutPostRedisplay();
+  return 0;
+}
+
+int GameWindow::runShot() {
+  busy = 1;
+  register_callbacks(CB_IDLE, 1, 0, 1000);
+  startTime = timeGetTime();
+  int over = 0;
+  do {
+    over = tableView()->step();
+    display();
+    ++frames;
+    busy = 0;
+  } while (!over);
+  return 0;
+}
+
+int GameWindow::idle() {
+  if (busy) return 0;
+  register_callbacks(CB_IDLE, 0, 0, 1000);
+  endTime = timeGetTime();
+  // Unsigned 32-bit difference: right across a wrap of the clock.
+  std::uint32_t span = endTime - startTime;
+  totalSeconds += span / 1000.0;
+  std::fputs(statisticsLine(frames, totalSeconds).c_str(), stdout);
+  std::fflush(stdout);
+  return 0;
+}
+
+std::string GameWindow::statisticsLine(int frames, double totalSeconds) {
+  float rate = static_cast<float>(frames / totalSeconds);
+  char line[96];
+  std::snprintf(line, sizeof line, "F: %d T: %g fps: %g\n", frames, totalSeconds, static_cast<double>(rate));
+  return line;
+}
+
+int GameWindow::setStatus(const char* text) {
+  statusBar()->setMessage(text, 1);
+  return 0;
+}

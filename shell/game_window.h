@@ -1,0 +1,62 @@
+// GameWindow: the game's one GLUT window. Owns the table view and the status bar,
+// draws them, keeps them sized to the window, turns keys, menu choices and mouse drags
+// into game actions, runs the shot loop and prints the shot statistics.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shell/glut_window.h"
+
+class Panel;
+class TableView;
+class StatusBar;
+
+class GameWindow : public GlutWindow {
+ public:
+  // Creates the GLUT window (its OpenGL context becomes current) and both panels.
+  GameWindow(const char* title, int width, int height, unsigned displayMode, unsigned callbackMask);
+  // Deletes the panels; the base destroys the GLUT window.
+  ~GameWindow() override;
+
+  // Clears, draws both panels in their scissor boxes and swaps. Returns 0.
+  int display() override;
+  // Table view below, 26-pixel status bar along the top. Returns 0.
+  int reshape(int width, int height) override;
+  int keyboard(unsigned char key, int x, int y) override;
+  int mouse(int button, int state, int x, int y) override;
+  // Drags with the left button: camera in Table and Stick mode, stick in Hit mode.
+  int motion(int x, int y) override;
+  // Menu codes: 0-2 re-rack, 3 Help, 4 About, 5 Wireframe, 6 TexMap, 9 Quit (exit 1).
+  int menu(int value) override;
+  // Prints "F: frames T: seconds fps: rate" once per shot loop. Returns 0.
+  int idle() override;
+
+  // Builds the right-button menu. Returns 0.
+  int createMenu();
+  // Steps and draws until the shot is over. Returns 0.
+  int runShot();
+  // Replaces the status message and redraws the status bar at once. Returns 0.
+  int setStatus(const char* text);
+
+  // The statistics line for frames passes in totalSeconds: six significant digits in
+  // general notation, the rate as a float, newline included.
+  static std::string statisticsLine(int frames, double totalSeconds);
+
+  TableView* tableView() const;
+  StatusBar* statusBar() const;
+
+  Panel* panels[2];        // owned: the table view, then the status bar (drawing order)
+  int busy;                // a shot loop has not yet drawn its first pass
+  int lastX, lastY;        // pointer at the last press or drag, GLUT window coordinates
+  int mouseDown;           // the left button is held
+  int stickMode;           // the cue stick is shown
+  int hitMode;             // vertical drags push the stick
+  double totalSeconds;     // seconds in shot loops since start
+  int frames;              // passes of all shot loops since start
+  std::uint32_t startTime; // clock at the start of the latest shot loop, ms
+  std::uint32_t endTime;   // clock when the latest statistics were taken, ms
+};
+
+// The one game window, set by main and deleted at exit.
+extern GameWindow* game_window;

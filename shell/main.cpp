@@ -1,0 +1,53 @@
+// Program entry: creates the three objects that live for the whole run, spreads the
+// slow picture loading over the first two idle calls, and deletes everything at exit.
+#include <GL/glut.h>
+
+#include <cstdlib>
+
+#include "game/sound_player.h"
+#include "shell/game_window.h"
+#include "views/texture_set.h"
+
+// Calls of startup_loader so far: 0 selects the first stage, any other the second.
+int loader_calls = 0;
+
+namespace {
+
+constexpr unsigned kDisplayMode = GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH;  // 0x12
+constexpr unsigned kCallbacks = CB_KEYBOARD | CB_MOUSE | CB_MOTION;     // 0x15
+
+}  // namespace
+
+// The texture set, the window and the sound player, in this order, each if created.
+void cleanup_at_exit() {
+  if (texture_set) delete texture_set;
+  if (game_window) delete game_window;
+  if (sound_player) delete sound_player;
+}
+
+// Loads the intro picture on the first idle call and the ball pictures on the second,
+// so the window is on screen while they load.
+void startup_loader() {
+  if (loader_calls == 0) {
+    game_window->setStatus("Loading..");
+    texture_set->loadIntro();
+  } else {
+    glutIdleFunc(nullptr);
+    texture_set->loadBalls();
+    game_window->setStatus("Welcome:");
+    game_window->display();
+  }
+  ++loader_calls;
+}
+
+int main(int argc, char** argv) {
+  std::atexit(cleanup_at_exit);
+  glutInit(&argc, argv);
+  game_window = new GameWindow("TORV - Zelbar v0.9", 600, 512, kDisplayMode, kCallbacks);
+  texture_set = new TextureSet();
+  sound_player = new SoundPlayer();
+  game_window->createMenu();
+  glutIdleFunc(startup_loader);
+  glutMainLoop();
+  return 0;
+}

@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""End-to-end tests: the real game binary on its own virtual X server, driven by real X
+input events, checked by its window's pixels, its console output and its exit status.
+
+Usage: game_e2e.py BINARY SOURCE_DIR CASE   (each CASE is one CTest test)"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+BINARY, SOURCE_DIR, CASE = sys.argv[1:4]
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
+import xdrive  # noqa: E402
+
+STATS = re.compile(r"^F: (\d+) T: (\S+) fps: (\S+)$", re.M)
+STATUS_HEIGHT = 26
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def start(cwd=SOURCE_DIR, env_extra=None, wrapper=()):
+    env = dict(os.environ)
+    env.setdefault("SDL_AUDIODRIVER", "dummy")
+    env["ZELBAR_GL_CHECK"] = "1"
+    env.update(env_extra or {})
+    game = xdrive.Game(BINARY, cwd=cwd, env=env, wrapper=wrapper)
+    return game
+
+
+def started(**kw):
+    game = start(**kw)
+    game.wait_window()
+    wait_welcome(game)
+    return game
+
+
+def wait_welcome(game, timeout=30):
+    """Waits until the status bar shows "Welcome:": 8 characters of blue text, the
+    last one a colon ending before x 80 ("Loading.." and "Welcome .. " run further)."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        cols = xdrive.blue_text_columns(game.screenshot())
+        if cols and 70 <= cols[-1] < 80 and cols[0] >= 8:
+            return
+        time.sleep(0.2)
+    raise AssertionError("status bar never showed Welcome:")
+
+
+def is_dark(p, limit=12):
+    return max(p) <= limit
+
+
+def table_view_pixels(image, step=7):
+    return [image.pixel(x, y) for y in range(STATUS_HEIGHT + 5, image.height - 5, step)
+            for x in range(5, image.width - 5, step)]
+
+
+def difference(a, b):
+    pa, pb = table_view_pixels(a), table_view_pixels(b)
+    return sum(1 for u, v in zip(pa, pb) if max(abs(i - j) for i, j in zip(u, v)) > 24) / len(pa)
+
+
+def quit_game(game, key="q"):
+    game.key(key)
+    status = game.wait_exit()
+    check(status == 1, "exit status after Quit is %s, want 1" % status)
+
+
+def no_gl_errors(game):
+    check("GL error" not in game.stderr(), "GL errors: " + game.stderr())
+
+
+# -- cases ----------------------------------------------------------------------------
+
+def case_startup():
+    game = started()
+    try:
+        check(game.geometry() == (600, 512), "window is %s, want 600x512" % (game.geometry(),))
+        img = game.screenshot()
+        # The intro picture fills the table view less a margin: the middle of the view is
+        # covered by a picture (many colours, little black), the margin stays black.
+        middle = img.region(150, 150, 450, 400)
+        check(sum(1 for p in middle if not is_dark(p)) > 0.9 * len(middle),
+              "the middle of the table view is not covered by the intro picture")
+        check(len(set(middle)) > 50, "the intro picture looks flat")
+        check(is_dark(img.pixel(3, 300)), "left margin of the intro is not black")
+        # Status bar: grey strip along the top.
+        r, g, b = img.pixel(300, 13)
+        check(abs(r - 191) < 6 and r == g == b, "status bar grey is %s" % ((r, g, b),))
+        check(game.stdout() == "", "unexpected output: " + game.stdout())
+        quit_game(game)
+        no_gl_errors(game)
+    finally:
+        game.kill()
+
+
+def strike(game):
+    """Hit mode, then an upward drag in the table view."""
+    game.key("1")
+    game.settle()
+    before = game.screenshot()
+    w, h = game.geometry()
+    game.drag(w // 2, h - 60, w // 2, h - 160, steps=10)
+    out = game.wait_output(lambda o: STATS.search(o), timeout=120)
+    return before, out
+
+
+def case_stroke():
+    game = started()
+    try:
+        before, out = strike(game)
+        lines = STATS.findall(out)
+        check(len(lines) == 1, "want one statistics line, got: %r" % out)
+        frames, seconds, fps = int(lines[0][0]), float(lines[0][1]), float(lines[0][2])
+        check(frames > 10 and seconds > 0 and abs(fps - frames / seconds) < 0.01 * fps + 0.01,
+              "inconsistent statistics %r" % (lines[0],))
+        game.settle()
+        after = game.screenshot()
+        check(difference(before, after) > 0.005, "the balls did not move")
+        quit_game(game)
+        no_gl_errors(game)
+    finally:
+        game.kill()
+
+
+def case_menu_keys():
+    game = started()
+    try:
+        game.key("space")
+        game.settle()
+        table = game.screenshot()
+        # a: re-rack and one statistics line.
+        game.key("a")
+        out = game.wait_output(lambda o: STATS.search(o), timeout=60)
+        check(len(STATS.findall(out)) == 1, "a: want one statistics line, got %r" % out)
+        # h: the dark translucent help panel over the scene.
+        game.key("h")
+        game.settle()
+        helpimg = game.screenshot()
+        r, g, b = helpimg.pixel(300, 490)
+        check(r == g == b and 30 <= r <= 115, "help panel grey is %s" % ((r, g, b),))
+        game.key("h")
+        game.settle()
+        # w: the outline view with its flat green felt.
+        game.key("w")
+        game.settle()
+        wire = game.screenshot()
+        felt = sum(1 for p in table_view_pixels(wire) if p == (0, 102, 0))
+        check(felt > 100, "no flat felt in the outline view")
+        check(difference(table, wire) > 0.05, "w did not change the view")
+        game.key("w")
+        game.settle()
+        # t: pictures off changes how the object balls look.
+        normal = game.screenshot()
+        game.key("t")
+        game.settle()
+        plain = game.screenshot()
+        check(difference(normal, plain) > 0.0005, "t did not change the balls")
+        check(len(STATS.findall(game.stdout())) == 1, "menu keys printed statistics")
+        quit_game(game, "Escape")
+        no_gl_errors(game)
+    finally:
+        game.kill()
+
+
+def case_menu_mouse():
+    game = started()
+    try:
+        game.key("space")
+        game.settle()
+        # Right button menu: entry 1 is "Practice", which re-racks and runs the loop.
+        game.menu(1)
+        out = game.wait_output(lambda o: STATS.search(o), timeout=60)
+        check(len(STATS.findall(out)) == 1, "Practice: want one statistics line, got %r" % out)
+        # Entry 7 is "Quit".
+        game.menu(7)
+        status = game.wait_exit()
+        check(status == 1, "exit status after menu Quit is %s" % status)
+    finally:
+        game.kill()
+
+
+def case_missing_data():
+    cases = [("intro.png", "Error: couldn't load texture image! 0\n"),
+             ("9.png", "Error: couldn't load texture image! 9\n"),
+             ("pooltable.obj", 'glmReadOBJ() failed: can\'t open data file "data/pooltable.obj".\n')]
+    for missing, message in cases:
+        with tempfile.TemporaryDirectory() as tmp:
+            shutil.copytree(os.path.join(SOURCE_DIR, "data"), os.path.join(tmp, "data"))
+            os.remove(os.path.join(tmp, "data", missing))
+            game = start(cwd=tmp)
+            try:
+                status = game.wait_exit(timeout=60)
+                check(status == 1, "missing %s: exit status %s" % (missing, status))
+                check(game.stderr().endswith(message),
+                      "missing %s: stderr %r" % (missing, game.stderr()))
+            finally:
+                game.kill()
+
+
+def case_resize():
+    game = started()
+    try:
+        game.key("space")
+        for w, h in [(300, 200), (300, 20), (600, 512)]:
+            xdrive.xdotool("windowsize", game.window, w, h)
+            game.settle()
+            check(game.geometry() == (w, h), "window is %s, want %dx%d" % (game.geometry(), w, h))
+            game.key("w")  # draws at once
+            game.settle(0.3)
+            img = game.screenshot()
+            if h > STATUS_HEIGHT:
+                r, g, b = img.pixel(w // 2, 13)
+                check(r == g == b and abs(r - 191) < 6, "status bar not on top at %dx%d" % (w, h))
+        no_gl_errors(game)
+        check(game.proc.poll() is None, "game died while resizing")
+        quit_game(game)
+    finally:
+        game.kill()
+
+
+CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
+
+if __name__ == "__main__":
+    CASES[CASE]()
+    print("e2e %s: passed" % CASE)

@@ -1,0 +1,14 @@
+// A sound output that only remembers the paths it was asked to play, in order, so
+// tests can see the game's sound requests without a sound card.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/sound_output.h"
+
+class RecordingSound : public SoundOutput {
+ public:
+  void play(const char* path) override { paths.emplace_back(path); }
+  std::vector<std::string> paths;
+};

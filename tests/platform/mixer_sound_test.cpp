@@ -1,0 +1,156 @@
+// The SDL2_mixer sound layer: quiet without a device, requests that return at once
+// and overlap, one decoding per file, and real samples through SDL's disk driver.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/mixer_sound.h"
+#include "tests/platform/wav_file.h"
+
+namespace {
+
+// Each test gets its own folder of sounds and its own SDL audio driver choice.
+class MixerSoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zelbar-sound-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::system(("rm -rf '" + dir + "'").c_str());
+  }
+  std::string file(const std::string& name) const { return dir + "/" + name; }
+  static int lineCount(const std::string& text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+  }
+  std::string dir;
+};
+
+TEST_F(MixerSoundTest, NoDeviceSaysSoOnceAndDropsEveryRequestSilently) {
+  ASSERT_TRUE(writeToneWav(file("tone.wav"), 0.5));
+  setenv("SDL_AUDIODRIVER", "zelbar-no-such-driver", 1);
+  testing::internal::CaptureStderr();
+  MixerSound sound;
+  std::string atStart = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(sound.isOpen(), 0);
+  EXPECT_EQ(atStart.rfind("Sound is off: ", 0), 0u) << atStart;
+  EXPECT_EQ(lineCount(atStart), 1) << atStart;
+
+  testing::internal::CaptureStderr();
+  sound.play(file("tone.wav").c_str());
+  sound.play(file("missing.wav").c_str());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(sound.playingCount(), 0);
+  EXPECT_EQ(sound.cachedCount(), 0);
+}
+
+TEST_F(MixerSoundTest, SystemAudioLibrariesPrintNothingOfTheirOwnAtStartUp) {
+  // ALSA without a card prints several lines of its own; with one it prints none.
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  testing::internal::CaptureStderr();
+  MixerSound sound;
+  std::string atStart = testing::internal::GetCapturedStderr();
+  if (sound.isOpen()) {
+    EXPECT_EQ(atStart, "");
+  } else {
+    EXPECT_EQ(atStart.rfind("Sound is off: ", 0), 0u) << atStart;
+    EXPECT_EQ(lineCount(atStart), 1) << atStart;
+  }
+}
+
+TEST_F(MixerSoundTest, MissingOrBrokenFilesPlayNothingAndPrintNothing) {
+  std::ofstream(file("broken.wav")) << "RIFF not really a wave";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  MixerSound sound;
+  ASSERT_EQ(sound.isOpen(), 1);
+  testing::internal::CaptureStderr();
+  sound.play(file("missing.wav").c_str());
+  sound.play(file("broken.wav").c_str());
+  sound.play(file("missing.wav").c_str());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(sound.playingCount(), 0);
+  EXPECT_EQ(sound.cachedCount(), 2);
+}
+
+TEST_F(MixerSoundTest, RequestsOverlapInsteadOfCuttingEachOtherOff) {
+  ASSERT_TRUE(writeToneWav(file("a.wav"), 5.0));
+  ASSERT_TRUE(writeToneWav(file("b.wav"), 5.0, 22050, 8000, 660.0));
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  MixerSound sound;
+  ASSERT_EQ(sound.isOpen(), 1);
+  sound.play(file("a.wav").c_str());
+  sound.play(file("b.wav").c_str());
+  sound.play(file("a.wav").c_str());
+  EXPECT_EQ(sound.playingCount(), 3);
+}
+
+TEST_F(MixerSoundTest, EachFileIsDecodedOnceAndPlayedFromTheCache) {
+  ASSERT_TRUE(writeToneWav(file("hit.wav"), 5.0));
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  MixerSound sound;
+  ASSERT_EQ(sound.isOpen(), 1);
+  sound.play(file("hit.wav").c_str());
+  EXPECT_EQ(sound.cachedCount(), 1);
+  // The file is gone, but its decoded samples are not.
+  ASSERT_EQ(std::remove(file("hit.wav").c_str()), 0);
+  sound.play(file("hit.wav").c_str());
+  EXPECT_EQ(sound.playingCount(), 2);
+  EXPECT_EQ(sound.cachedCount(), 1);
+}
+
+TEST_F(MixerSoundTest, MoreRequestsThanChannelsAreDroppedNotQueued) {
+  ASSERT_TRUE(writeToneWav(file("long.wav"), 5.0));
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  MixerSound sound;
+  ASSERT_EQ(sound.isOpen(), 1);
+  for (int i = 0; i < MixerSound::kChannels + 4; ++i) sound.play(file("long.wav").c_str());
+  EXPECT_EQ(sound.playingCount(), MixerSound::kChannels);
+}
+
+TEST_F(MixerSoundTest, ARealWavComesOutOfTheDiskDriverAsNonSilentSamples) {
+  ASSERT_TRUE(writeToneWav(file("tone.wav"), 0.25));
+  const std::string out = file("out.raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  {
+    MixerSound sound;
+    ASSERT_EQ(sound.isOpen(), 1);
+    sound.play(file("tone.wav").c_str());
+    // The disk driver writes at the pace of a real device; wait for the tone to end.
+    for (int i = 0; i < 500 && sound.playingCount() > 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(sound.playingCount(), 0);
+  }
+  std::ifstream in(out, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), 4u);
+  // The device runs 16-bit signed samples in the machine's order.
+  int loud = 0;
+  int peak = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    std::int16_t s;
+    std::memcpy(&s, &bytes[i], 2);
+    int magnitude = s < 0 ? -s : s;
+    if (magnitude > 1000) ++loud;
+    if (magnitude > peak) peak = magnitude;
+  }
+  EXPECT_GT(loud, 1000) << "peak " << peak << " in " << bytes.size() << " bytes";
+}
+
+}  // namespace

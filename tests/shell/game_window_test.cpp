@@ -1,0 +1,218 @@
+// The game window in-process on a real GLUT window: layout, keys and modes, the menu,
+// drags in the three modes, the shot loop and its statistics line.
+#include "shell/game_window.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "game/ball_rack.h"
+#include "game/pool_table.h"
+#include "tests/support/gl_test.h"
+#include "tests/support/scoped_data_dir.h"
+#include "views/status_bar.h"
+#include "views/table_view.h"
+#include "views/texture_set.h"
+
+namespace {
+
+constexpr unsigned kMode = GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH;
+constexpr unsigned kCallbacks = CB_KEYBOARD | CB_MOUSE | CB_MOTION;
+
+class GameWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zelbar_test::initGlut();
+    window = new GameWindow("TORV - Zelbar v0.9", 600, 512, kMode, kCallbacks);
+    textures = new TextureSet();
+    texture_set = textures;
+    window->reshape(600, 512);
+  }
+  void TearDown() override {
+    texture_set = nullptr;
+    delete textures;
+    delete window;
+  }
+  TableView* view() { return window->tableView(); }
+  PoolTable* table() { return view()->table; }
+  std::string stats() {
+    testing::internal::CaptureStdout();
+    window->idle();
+    return testing::internal::GetCapturedStdout();
+  }
+
+  zelbar_test::ScopedDataDir data;
+  GameWindow* window = nullptr;
+  TextureSet* textures = nullptr;
+};
+
+TEST_F(GameWindowTest, ConstructionLaysOutBothPanelsAndGreets) {
+  EXPECT_EQ(window_registry[window->id], window);
+  EXPECT_STREQ(window->statusBar()->message, "Welcome .. ");
+  EXPECT_EQ(view()->statusBar, window->statusBar());
+  EXPECT_EQ(window->panels[0]->vH, 486);
+  EXPECT_EQ(window->panels[1]->vY, 486);
+  EXPECT_EQ(window->busy + window->mouseDown + window->stickMode + window->hitMode + window->frames, 0);
+}
+
+TEST_F(GameWindowTest, ReshapeGivesTheTableTheLowerPartAndTheBarTheTopStrip) {
+  window->reshape(300, 200);
+  Panel* t = window->panels[0];
+  Panel* s = window->panels[1];
+  EXPECT_EQ((std::vector<int>{t->vX, t->vY, t->vW, t->vH}), (std::vector<int>{0, 0, 300, 174}));
+  EXPECT_EQ((std::vector<int>{s->vX, s->vY, s->vW, s->vH}), (std::vector<int>{0, 174, 300, 26}));
+}
+
+struct ModeCase {
+  const char* keys;
+  int stickMode, hitMode;
+};
+
+class Modes : public GameWindowTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(Modes, SpaceAndOneMoveBetweenTableStickAndHit) {
+  const ModeCase& c = GetParam();
+  view()->showHelp(1);
+  for (const char* k = c.keys; *k; ++k) window->keyboard(static_cast<unsigned char>(*k), 0, 0);
+  EXPECT_EQ(window->stickMode, c.stickMode) << c.keys;
+  EXPECT_EQ(window->hitMode, c.hitMode) << c.keys;
+  EXPECT_EQ(table()->stickShown, c.stickMode) << c.keys;
+  EXPECT_EQ(view()->introShown, 0);
+  EXPECT_EQ(view()->helpShown, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Modes,
+                         ::testing::Values(ModeCase{" ", 1, 0}, ModeCase{"  ", 0, 0},
+                                           ModeCase{"1", 1, 1}, ModeCase{" 1", 1, 1},
+                                           ModeCase{"11", 1, 0}, ModeCase{"1 ", 0, 0}));
+
+TEST_F(GameWindowTest, OneSaysReadyToHitEitherWay) {
+  for (int i = 0; i < 2; ++i) {
+    window->setStatus("x");
+    window->keyboard('1', 0, 0);
+    EXPECT_STREQ(window->statusBar()->message, "Ready to hit:");
+  }
+}
+
+TEST_F(GameWindowTest, MenuCommandsToggleTheirFlags) {
+  struct Case {
+    int code;
+    int TableView::*flag;
+  } cases[] = {{3, &TableView::helpShown}, {4, &TableView::introShown},
+               {5, &TableView::wireframe}, {6, &TableView::textured}};
+  for (auto c : cases) {
+    int before = view()->*c.flag;
+    window->menu(c.code);
+    EXPECT_EQ(view()->*c.flag, !before) << "code " << c.code;
+    window->menu(c.code);
+    EXPECT_EQ(view()->*c.flag, before) << "code " << c.code;
+  }
+  // Keys select the same commands; upper case and unknown codes do nothing.
+  window->keyboard('h', 0, 0);
+  EXPECT_EQ(view()->helpShown, 1);
+  window->keyboard('H', 0, 0);
+  window->keyboard('Q', 0, 0);
+  window->menu(7);
+  EXPECT_EQ(view()->helpShown, 1);
+  window->keyboard('w', 0, 0);
+  EXPECT_EQ(table()->wireframe, 1);
+  window->keyboard('t', 0, 0);
+  EXPECT_EQ(table()->textured, 0);
+  window->keyboard('i', 0, 0);
+  EXPECT_EQ(view()->introShown, 0);
+}
+
+TEST_F(GameWindowTest, QuitExitsWithStatusOne) {
+  // A forked child would inherit the renderer's threads mid-flight; start afresh instead.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(window->menu(9), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(window->keyboard('q', 0, 0), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(window->keyboard(27, 0, 0), ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(GameWindowTest, PressAndReleaseOnlyTrackThePointer) {
+  window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 40, 50);
+  EXPECT_EQ(window->mouseDown, 1);
+  EXPECT_EQ(window->lastX, 40);
+  EXPECT_EQ(window->lastY, 50);
+  window->mouse(GLUT_LEFT_BUTTON, GLUT_UP, 41, 52);
+  EXPECT_EQ(window->mouseDown, 0);
+  EXPECT_EQ(view()->tilt, 15);
+  EXPECT_EQ(view()->turn, 0);
+  // Other buttons are not ours, and a drag without the left button does nothing.
+  window->mouse(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 10, 10);
+  window->motion(30, 5);
+  EXPECT_EQ(view()->tilt, 15);
+  EXPECT_EQ(view()->turn, 0);
+}
+
+TEST_F(GameWindowTest, DragsTumbleTheCameraInTableAndStickMode) {
+  for (const char* keys : {"", " "}) {
+    for (const char* k = keys; *k; ++k) window->keyboard(*k, 0, 0);
+    view()->tilt = 15;
+    view()->turn = 0;
+    window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 100);
+    window->motion(110, 95);  // right 10, up 5
+    window->motion(105, 95);
+    EXPECT_EQ(view()->tilt, 20) << "mode keys '" << keys << "'";
+    EXPECT_EQ(view()->turn, 5);
+    EXPECT_EQ(window->lastX, 105);
+    window->mouse(GLUT_LEFT_BUTTON, GLUT_UP, 105, 95);
+  }
+}
+
+TEST_F(GameWindowTest, HitModeTurnsAndPushesTheStickWithoutStrikingByHalves) {
+  window->keyboard('1', 0, 0);
+  window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 100);
+  window->motion(130, 100);  // horizontal only: turns, never strikes
+  EXPECT_EQ(table()->stickAngle, 30.0f);
+  EXPECT_EQ(table()->stickDistance, -0.5f);
+  window->motion(130, 110);  // pulls back: pushes, never turns
+  EXPECT_EQ(table()->stickAngle, 30.0f);
+  EXPECT_EQ(table()->stickDistance, -3.0f);
+  EXPECT_EQ(window->frames, 0);
+  EXPECT_EQ(view()->tilt, 15);
+}
+
+TEST_F(GameWindowTest, AStrikingDragPlaysTheShotOutThenTurnsTheStick) {
+  window->keyboard('1', 0, 0);
+  window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 100);
+  window->motion(107, 92);  // up 8: strikes with speed 8, then turns by 7
+  EXPECT_GT(window->frames, 1);
+  EXPECT_EQ(window->busy, 0);
+  EXPECT_EQ(window->hitMode, 0);
+  EXPECT_EQ(window->stickMode, 0);
+  EXPECT_EQ(window->mouseDown, 0);
+  EXPECT_EQ(table()->stickShown, 0);
+  EXPECT_EQ(table()->stickAngle, 7.0f);
+  EXPECT_STREQ(window->statusBar()->message, "Ready to hit:");
+  std::string line = stats();
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(F: (\d+) T: (\S+) fps: (\S+)\n)"))) << line;
+  EXPECT_EQ(std::stoi(m[1]), window->frames);
+}
+
+TEST_F(GameWindowTest, StatisticsWaitWhileBusyAndAverageOverAllShots) {
+  window->busy = 1;
+  EXPECT_EQ(stats(), "");
+  window->busy = 0;
+  window->keyboard('a', 0, 0);  // re-rack and the shot loop
+  EXPECT_GE(window->frames, 1);
+  int framesAfterFirst = window->frames;
+  std::string first = stats();
+  EXPECT_EQ(first.rfind("F: " + std::to_string(framesAfterFirst) + " T: ", 0), 0u) << first;
+  window->menu(0);
+  std::string second = stats();
+  EXPECT_EQ(second.rfind("F: " + std::to_string(window->frames) + " T: ", 0), 0u) << second;
+  EXPECT_GT(window->frames, framesAfterFirst);
+}
+
+TEST(StatisticsLine, SixSignificantDigitsInGeneralNotation) {
+  EXPECT_EQ(GameWindow::statisticsLine(12, 0.203), "F: 12 T: 0.203 fps: 59.1133\n");
+  EXPECT_EQ(GameWindow::statisticsLine(1234, 56.789), "F: 1234 T: 56.789 fps: 21.7296\n");
+  // A one-pass shot inside one clock tick: the rate is a division by zero.
+  EXPECT_EQ(GameWindow::statisticsLine(1, 0.0), "F: 1 T: 0 fps: inf\n");
+}
+
+}  // namespace

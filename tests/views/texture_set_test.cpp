@@ -1,0 +1,142 @@
+// The texture set loads "data/intro.png" and "data/1.png".."data/15.png" from the
+// working directory; a picture it can't load ends the program with the error line.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "tests/platform/png_file.h"
+#include "tests/support/gl_test.h"
+#include "views/texture_set.h"
+
+namespace {
+
+// Runs each test in its own folder with an empty data/ inside. The folder's name is
+// the test's, so that a death test's child process works in the same place.
+class TextureSetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zelbar_test::makeWindow(64, 64);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::string(ZELBAR_TEST_WORK_DIR) + "/" + info->name();
+    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/data'").c_str()), 0);
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    oldDir = here;
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(oldDir.c_str()), 0);
+    std::system(("rm -rf '" + dir + "'").c_str());
+  }
+
+  // Ball n's picture: 8 by 8 in a colour of its own.
+  static void writeBall(int n) {
+    auto c = colorOf(n);
+    ASSERT_TRUE(writeSolidPng("data/" + std::to_string(n) + ".png", 8, 8, c[0], c[1], c[2]));
+  }
+  static std::array<std::uint8_t, 3> colorOf(int n) {
+    return {static_cast<std::uint8_t>(n * 16), static_cast<std::uint8_t>(255 - n * 16),
+            static_cast<std::uint8_t>(n * 7 + 3)};
+  }
+  static int level0(GLenum what) {
+    GLint value = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, what, &value);
+    return value;
+  }
+
+  std::string dir;
+  std::string oldDir;
+};
+
+TEST_F(TextureSetTest, A100By60IntroBecomesA128By64TextureWithTheSettings) {
+  ASSERT_TRUE(writeSolidPng("data/intro.png", 100, 60, 10, 200, 30));
+  TextureSet set;
+  EXPECT_EQ(set.loadIntro(), 0);
+  EXPECT_EQ(set.bind(GL_TEXTURE_2D, 0), set.names[0]);
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(static_cast<GLuint>(bound), set.names[0]);
+  EXPECT_EQ(level0(GL_TEXTURE_WIDTH), 128);
+  EXPECT_EQ(level0(GL_TEXTURE_HEIGHT), 64);
+
+  GLint value = 0;
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &value);
+  EXPECT_EQ(value, GL_NEAREST);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &value);
+  EXPECT_EQ(value, GL_NEAREST);
+  glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &value);
+  EXPECT_EQ(value, GL_DECAL);
+  glGetTexGeniv(GL_S, GL_TEXTURE_GEN_MODE, &value);
+  EXPECT_EQ(value, GL_SPHERE_MAP);
+  glGetTexGeniv(GL_T, GL_TEXTURE_GEN_MODE, &value);
+  EXPECT_EQ(value, GL_SPHERE_MAP);
+  glGetIntegerv(GL_PERSPECTIVE_CORRECTION_HINT, &value);
+  EXPECT_EQ(value, GL_FASTEST);
+}
+
+TEST_F(TextureSetTest, EachBallPictureLandsInItsOwnTexture) {
+  for (int n = 1; n <= 15; ++n) writeBall(n);
+  TextureSet set;
+  EXPECT_EQ(set.loadBalls(), 0);
+  for (int n = 1; n <= 15; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_NE(set.names[n], 0u);
+    EXPECT_NE(set.names[n], set.names[n - 1]);
+    set.bind(GL_TEXTURE_2D, n);
+    ASSERT_EQ(level0(GL_TEXTURE_WIDTH), 8);
+    std::uint8_t texels[8 * 8 * 3];
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    auto c = colorOf(n);
+    EXPECT_EQ(texels[0], c[0]);
+    EXPECT_EQ(texels[1], c[1]);
+    EXPECT_EQ(texels[2], c[2]);
+    GLint filter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    EXPECT_EQ(filter, GL_NEAREST);
+  }
+  // The intro's texture was left alone.
+  set.bind(GL_TEXTURE_2D, 0);
+  EXPECT_EQ(level0(GL_TEXTURE_WIDTH), 0);
+}
+
+TEST_F(TextureSetTest, MissingIntroPrintsTheErrorWithZeroAndExitsOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TextureSet set;
+  EXPECT_EXIT(set.loadIntro(), ::testing::ExitedWithCode(1),
+              "^Error: couldn't load texture image! 0\n$");
+}
+
+TEST_F(TextureSetTest, UnreadableIntroIsTreatedAsMissing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::ofstream("data/intro.png") << "not a picture";
+  TextureSet set;
+  EXPECT_EXIT(set.loadIntro(), ::testing::ExitedWithCode(1),
+              "^Error: couldn't load texture image! 0\n$");
+}
+
+TEST_F(TextureSetTest, MissingNinthBallPrintsTheErrorWithNineAndExitsOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int n = 1; n <= 8; ++n) writeBall(n);
+  for (int n = 10; n <= 15; ++n) writeBall(n);
+  TextureSet set;
+  EXPECT_EXIT(set.loadBalls(), ::testing::ExitedWithCode(1),
+              "^Error: couldn't load texture image! 9\n$");
+}
+
+TEST_F(TextureSetTest, MissingLastBallReportsFifteen) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int n = 1; n <= 14; ++n) writeBall(n);
+  TextureSet set;
+  EXPECT_EXIT(set.loadBalls(), ::testing::ExitedWithCode(1),
+              "^Error: couldn't load texture image! 15\n$");
+}
+
+}  // namespace

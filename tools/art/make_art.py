@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Zelbar's art generator: makes every file of the game's data directory.
+
+Usage: python3 tools/art/make_art.py [OUTDIR]      (OUTDIR defaults to data/)
+
+Writes the table model (pooltable.obj and pooltable.mtl), the fifteen ball
+pictures (1.png to 15.png), the intro picture (intro.png) and the four sound
+effects (bumper.wav, sunk_ball.wav, ball_hit.wav, hit_cue.wav). Everything is
+computed here from the Python standard library, with no clock and no outside
+randomness, so running it again remakes every file byte for byte.
+"""
+
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import artballs    # noqa: E402
+import artintro    # noqa: E402
+import artsounds   # noqa: E402
+import arttable    # noqa: E402
+from artpng import write_wav  # noqa: E402
+
+
+def main(argv):
+    outdir = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.dirname(HERE)), "data")
+    os.makedirs(outdir, exist_ok=True)
+
+    mesh = arttable.build_table()
+    obj, mtl = arttable.write_files(mesh)
+    with open(os.path.join(outdir, "pooltable.obj"), "w", newline="\n") as f:
+        f.write(obj)
+    with open(os.path.join(outdir, "pooltable.mtl"), "w", newline="\n") as f:
+        f.write(mtl)
+    print("pooltable.obj: %d positions, %d triangles" % (len(mesh.verts), mesh.triangle_count()))
+
+    for n in range(1, 16):
+        with open(os.path.join(outdir, "%d.png" % n), "wb") as f:
+            f.write(artballs.make_ball(n).png())
+    print("1.png .. 15.png: %d x %d" % (artballs.WIDTH, artballs.HEIGHT))
+
+    for name, make in sorted(artsounds.SOUNDS.items()):
+        samples = make()
+        # The wave module writes a plain header; nothing in it depends on time or place.
+        write_wav(os.path.join(outdir, name), artsounds.RATE, samples)
+        print("%s: %d samples at %d Hz" % (name, len(samples), artsounds.RATE))
+
+    # The intro shows the table and balls just written.
+    with open(os.path.join(outdir, "intro.png"), "wb") as f:
+        f.write(artintro.make_intro(outdir).png())
+    print("intro.png: %d x %d" % (artintro.WIDTH, artintro.HEIGHT))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

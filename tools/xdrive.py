@@ -1,0 +1,171 @@
+"""Drives the real game binary on an X server with real input events (xdotool) and
+reads its window back as pixels (ImageMagick's import). Used by the end-to-end tests
+and by `scripts/run --headless`. Needs DISPLAY set (scripts/with-xvfb does that)."""
+
+import os
+import subprocess
+import tempfile
+import threading
+import time
+
+TITLE = "TORV - Zelbar v0.9"
+
+
+class Image:
+    """An RGB picture, rows from the top, 8 bits per channel."""
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    def pixel(self, x, y):
+        """Pixel at (x, y) with y from the TOP of the window."""
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def region(self, x0, y0, x1, y1):
+        return [self.pixel(x, y) for y in range(y0, y1) for x in range(x0, x1)]
+
+    def save_png(self, path):
+        subprocess.run(["convert", "ppm:-", path], input=self.to_ppm(), check=True)
+
+    def to_ppm(self):
+        return b"P6\n%d %d\n255\n" % (self.width, self.height) + bytes(self.data)
+
+
+def parse_ppm(raw):
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while raw[pos:pos + 1].isspace():
+            pos += 1
+        if raw[pos:pos + 1] == b"#":
+            pos = raw.index(b"\n", pos)
+            continue
+        end = pos
+        while not raw[end:end + 1].isspace():
+            end += 1
+        fields.append(raw[pos:end])
+        pos = end
+    assert fields[0] == b"P6" and fields[3] == b"255", fields
+    width, height = int(fields[1]), int(fields[2])
+    return Image(width, height, raw[pos + 1:pos + 1 + width * height * 3])
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *map(str, args)], check=True,
+                          capture_output=True, text=True).stdout.strip()
+
+
+class Game:
+    """One running game process with its window."""
+
+    def __init__(self, binary, cwd, env=None, wrapper=()):
+        self.out_file = tempfile.TemporaryFile()
+        self.err_file = tempfile.TemporaryFile()
+        self.proc = subprocess.Popen([*wrapper, binary], cwd=cwd, env=env,
+                                     stdout=self.out_file, stderr=self.err_file)
+        self.window = None
+
+    # -- lifecycle ---------------------------------------------------------------
+    def wait_window(self, timeout=30):
+        """Waits until the game's window is mapped; returns its X id."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.proc.poll() is not None:
+                raise RuntimeError("game exited with %s before its window appeared:\n%s"
+                                   % (self.proc.returncode, self.stderr()))
+            r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", TITLE],
+                               capture_output=True, text=True)
+            ids = r.stdout.split()
+            if ids:
+                self.window = ids[0]
+                # Without a window manager the window lands at (-1, -1), a pixel off
+                # screen; put it where all of it can be seen.
+                xdotool("windowmove", self.window, 0, 0)
+                time.sleep(0.2)
+                return self.window
+            time.sleep(0.1)
+        raise TimeoutError("no window titled %r" % TITLE)
+
+    def wait_exit(self, timeout=30):
+        return self.proc.wait(timeout=timeout)
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+    def stdout(self):
+        self.out_file.seek(0)
+        return self.out_file.read().decode(errors="replace")
+
+    def stderr(self):
+        self.err_file.seek(0)
+        return self.err_file.read().decode(errors="replace")
+
+    def wait_output(self, predicate, timeout=60):
+        """Waits until predicate(stdout) holds; returns the output."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            out = self.stdout()
+            if predicate(out):
+                return out
+            if self.proc.poll() is not None:
+                break
+            time.sleep(0.1)
+        return self.stdout()
+
+    # -- looking ------------------------------------------------------------------
+    def geometry(self):
+        out = xdotool("getwindowgeometry", "--shell", self.window)
+        values = dict(line.split("=") for line in out.splitlines())
+        return int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def screenshot(self):
+        raw = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"],
+                             check=True, capture_output=True).stdout
+        return parse_ppm(raw)
+
+    def settle(self, seconds=0.5):
+        time.sleep(seconds)
+
+    # -- input --------------------------------------------------------------------
+    def point(self, x, y):
+        xdotool("mousemove", "--window", self.window, x, y)
+
+    def key(self, name):
+        """A real key press and release while the pointer is over the window (no window
+        manager: keyboard focus follows the pointer)."""
+        w, h = self.geometry()
+        self.point(w // 2, h // 2)
+        xdotool("key", name)
+
+    def drag(self, x0, y0, x1, y1, steps=10, button=1, pause=0.02):
+        self.point(x0, y0)
+        xdotool("mousedown", button)
+        for i in range(1, steps + 1):
+            time.sleep(pause)
+            self.point(x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+        time.sleep(pause)
+        xdotool("mouseup", button)
+
+    def menu(self, index, x=100, y=100):
+        """Opens the right-button menu at (x, y) and picks entry `index` (0 = first)."""
+        self.point(x, y)
+        xdotool("mousedown", 3)
+        time.sleep(0.3)
+        # freeglut's menu opens at the pointer, one 9-by-15 text line per entry plus borders.
+        entry_height = 15 + 4
+        self.point(x + 20, y + 4 + entry_height * index + entry_height // 2)
+        time.sleep(0.3)
+        xdotool("mouseup", 3)
+
+
+def blue_text_columns(image, top=0, height=26):
+    """Columns of the status bar (the top 26 rows) that hold blue text pixels."""
+    cols = set()
+    for y in range(top, top + height):
+        for x in range(0, min(image.width, 260)):
+            r, g, b = image.pixel(x, y)
+            if b > 200 and r < 60 and g < 60:
+                cols.add(x)
+    return sorted(cols)

@@ -1,0 +1,129 @@
+// The status bar: frame and ball row compiled into display lists, message as text.
+#include "views/status_bar.h"
+
+#include <GL/glu.h>
+
+#include <cstring>
+
+#include "views/drawing.h"
+
+namespace {
+
+constexpr int kHeight = 26;
+
+// Colours of object balls 1..15, as the balls themselves have them.
+const float kBallColors[15][3] = {
+    {1.0f, 1.0f, 0.0f}, {0.2f, 0.4f, 1.0f}, {1.0f, 0.0f, 0.0f}, {0.8f, 0.2f, 0.8f},
+    {1.0f, 0.4f, 0.0f}, {0.2f, 0.8f, 0.0f}, {0.8f, 0.0f, 0.0f}, {0.2f, 0.2f, 0.2f},
+    {1.0f, 1.0f, 0.8f}, {0.8f, 1.0f, 1.0f}, {1.0f, 0.8f, 0.8f}, {1.0f, 0.8f, 1.0f},
+    {1.0f, 0.8f, 0.6f}, {0.6f, 1.0f, 0.8f}, {1.0f, 0.4f, 0.4f},
+};
+
+}  // namespace
+
+StatusBar::StatusBar(int x, int y, int width) : Panel(x, y, width, kHeight), message(nullptr) {
+  listBase = glGenLists(3);
+  resetBalls();
+}
+
+StatusBar::~StatusBar() { delete[] message; }
+
+int StatusBar::setMessage(const char* text, int redraw) {
+  size_t length = std::strlen(text);
+  char* copy = new char[length + 1];
+  std::memcpy(copy, text, length + 1);
+  delete[] message;
+  message = copy;
+  if (redraw) display();
+  return 0;
+}
+
+int StatusBar::resetBalls() {
+  for (int& shown : ballShown) shown = 1;
+  return 0;
+}
+
+int StatusBar::markBall(int n, int mode) {
+  int& shown = ballShown[n - 1];
+  shown = mode < 0 ? !shown : mode;
+  return 0;
+}
+
+int StatusBar::resize(int /*x*/, int y, int width, int /*height*/) {
+  if (y >= 0) vY = y;
+  if (width >= 0) vW = width;
+  const int w = vW;
+
+  glNewList(listBase, GL_COMPILE);
+  glColor3f(0.75f, 0.75f, 0.75f);
+  glBegin(GL_QUADS);
+  glVertex2i(0, kHeight);
+  glVertex2i(0, 0);
+  glVertex2i(w, 0);
+  glVertex2i(w, kHeight);
+  glEnd();
+  drawBevelBox(0, 0, w, kHeight, 1);
+  drawBevelBox(1, 1, w - 1, kHeight - 1, 0);
+  drawBevelLine(w - 338, 1, 0, 24, 1);
+  glEndList();
+
+  buildBallRow();
+  return 0;
+}
+
+int StatusBar::buildBallRow() {
+  GLUquadric* quadric = gluNewQuadric();
+  gluQuadricNormals(quadric, GLU_SMOOTH);
+
+  glNewList(listBase + 1, GL_COMPILE);
+  glEnable(GL_COLOR_MATERIAL);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glMaterialf(GL_FRONT, GL_SHININESS, 50);
+  // A directional light from the upper right front.
+  const GLfloat lightPosition[4] = {0.5f, 0.5f, 0.5f, 0.0f};
+  glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+  glPushMatrix();
+  glLoadIdentity();
+  glTranslatef(static_cast<float>(vW - 322.3), 13, -20);
+  for (int n = 1; n <= 15; ++n) {
+    if (!ballShown[n - 1]) continue;
+    glColor3fv(kBallColors[n - 1]);
+    gluSphere(quadric, 11, 10, 5);
+    glTranslatef(22, 0, 0);
+  }
+  glPopMatrix();
+  glDisable(GL_COLOR_MATERIAL);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_LIGHT0);
+  glEndList();
+
+  gluDeleteQuadric(quadric);
+  return 0;
+}
+
+int StatusBar::project() {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, vW, 0, vH, -10, 20);
+  glViewport(vX, vY, vW, vH);
+  glScissor(vX, vY, vW, vH);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  return 0;
+}
+
+int StatusBar::display() {
+  project();
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glShadeModel(GL_FLAT);
+  glCallList(listBase);
+  glShadeModel(GL_SMOOTH);
+  glCallList(listBase + 1);
+  if (message) {
+    glColor3f(0, 0, 1);
+    drawText(8, 8, message);
+  }
+  return 0;
+}

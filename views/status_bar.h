@@ -1,0 +1,45 @@
+// StatusBar: the 26-pixel strip along the top of the game window. Grey with a double
+// bevel, a blue message at the left and, right of an etched separator, a row of lit
+// spheres in ball colours, one for each object ball whose flag is set. Frame and ball
+// row are display lists; only the message is drawn afresh each frame.
+#pragma once
+
+#include <GL/gl.h>
+
+#include "views/panel.h"
+
+class StatusBar : public Panel {
+ public:
+  // A bar 26 pixels high at window pixels (x, y), width pixels wide, all fifteen
+  // flags set, no message. Reserves its display lists; compiles nothing until the
+  // first resize. Needs a current GL context.
+  StatusBar(int x, int y, int width);
+  ~StatusBar() override;
+  StatusBar(const StatusBar&) = delete;
+  StatusBar& operator=(const StatusBar&) = delete;
+
+  // Projects, then draws the frame, the ball row and the message. Returns 0.
+  int display() override;
+  // y and width (pixels) replace the current values when >= 0; x and height are
+  // ignored. Recompiles the frame and the ball row. Returns 0.
+  int resize(int x, int y, int width, int height) override;
+  // One unit per pixel from the bar's bottom-left corner; viewport and scissor box on
+  // the bar. Returns 0.
+  int project() override;
+
+  // Replaces the message with a copy of text (not null); with redraw non-zero draws
+  // the bar at once into the current draw buffer, without swapping. Returns 0.
+  int setMessage(const char* text, int redraw);
+  // Sets all fifteen ball flags; the row on screen changes at the next rebuild.
+  // Returns 0.
+  int resetBalls();
+  // Ball n (1..15): a negative mode flips its flag, else the flag becomes mode; the
+  // row on screen changes at the next rebuild. Returns 0.
+  int markBall(int n, int mode);
+  // Recompiles the ball row from the flags: spheres packed from the left. Returns 0.
+  int buildBallRow();
+
+  GLuint listBase;    // frame list; listBase + 1 the ball row (three names reserved)
+  char* message;      // owned copy of the current message; null at first
+  int ballShown[15];  // flag of ball n at index n - 1
+};
