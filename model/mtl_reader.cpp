@@ -8,6 +8,7 @@
 #include "model/model.h"
 #include "model/model_strings.h"
 #include "model/number_parser.h"
+#include "model/text_file.h"
 #include "model/text_scanner.h"
 
 using zelbar_model::TextScanner;
@@ -35,9 +36,11 @@ bool readFloats(const MtlReading& r, int n, float* out) {
     if (!r.scanner.nextToken(&token, &tokenEnd)) {
       return fail(r, r.scanner.position(), "the file ends where a number was expected");
     }
-    if (!zelbar_model::parseFloat(token, tokenEnd, &out[i])) {
+    float value;
+    if (!zelbar_model::parseFloat(token, tokenEnd, &value)) {
       return fail(r, token, "\"" + std::string(token, tokenEnd) + "\" is not a number");
     }
+    out[i] = value;
   }
   // Extra numbers on the line are not read as tokens of their own.
   r.scanner.skipLine();
@@ -66,13 +69,12 @@ int glmTryReadMTL(ObjModel* model, const char* name, std::string* error) {
   char* directory = glmPathDirectory(model->filePath ? model->filePath : "");
   std::string path = std::string(directory) + name;
   std::free(directory);
-  size_t size = 0;
-  char* text = zelbar_model::loadTextFile(path.c_str(), &size);
-  if (!text) {
+  zelbar_model::TextFile file;
+  if (!file.open(path.c_str())) {
     if (error) *error = "glmReadMTL() failed: can't open material file \"" + path + "\".";
     return 0;
   }
-  TextScanner scanner(text, text + size);
+  TextScanner scanner(file.begin(), file.end());
   MtlReading r{path, scanner, error};
 
   uint64_t count = 1;  // the built-in default
@@ -83,15 +85,13 @@ int glmTryReadMTL(ObjModel* model, const char* name, std::string* error) {
     scanner.skipLine();
   }
   if (count > 0xFFFFFF) {
-    fail(r, text + size, "too many materials");
-    std::free(text);
+    fail(r, file.end(), "too many materials");
     return 0;
   }
 
   ObjMaterial* table = static_cast<ObjMaterial*>(std::calloc(count, sizeof(ObjMaterial)));
   if (!table) {
-    fail(r, text, "out of memory");
-    std::free(text);
+    fail(r, file.begin(), "out of memory");
     return 0;
   }
   for (uint64_t i = 0; i < count; ++i) setDefaults(&table[i]);
@@ -141,7 +141,6 @@ int glmTryReadMTL(ObjModel* model, const char* name, std::string* error) {
         break;
     }
   }
-  std::free(text);
   if (!ok) {
     freeTable(table, static_cast<uint32_t>(count));
     return 0;

@@ -36,48 +36,43 @@ bool slowParse(const char* begin, const char* end, float* out) {
 }  // namespace
 
 bool parseFloat(const char* begin, const char* end, float* out) {
+  const char* stop = nullptr;
+  float value;
+  if (!parseFloatAt(begin, end, &value, &stop) || stop != end) return false;
+  *out = value;
+  return true;
+}
+
+bool parseFloatAt(const char* begin, const char* end, float* out, const char** stop) {
   const char* p = begin;
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) {
     negative = *p == '-';
     ++p;
   }
+  // All digits go into the mantissa; past 19 of them it may wrap, and such rare
+  // numbers take strtof's way below.
   uint64_t mantissa = 0;
-  int significant = 0;
+  int digits = 0;
   int exponent = 0;
-  bool anyDigit = false;
-  bool inexact = false;  // a non-zero digit beyond the 19 kept
+  const char* start = p;
   while (p < end && isDigit(*p)) {
-    anyDigit = true;
-    int d = *p - '0';
-    if (significant < 19) {
-      if (mantissa != 0 || d != 0) {
-        mantissa = mantissa * 10 + d;
-        ++significant;
-      }
-    } else {
-      ++exponent;
-      if (d != 0) inexact = true;
-    }
+    mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
     ++p;
   }
+  digits = static_cast<int>(p - start);
   if (p < end && *p == '.') {
     ++p;
+    const char* fraction = p;
     while (p < end && isDigit(*p)) {
-      anyDigit = true;
-      int d = *p - '0';
-      if (significant < 19) {
-        if (mantissa != 0 || d != 0) {
-          mantissa = mantissa * 10 + d;
-          ++significant;
-        }
-        --exponent;
-      } else if (d != 0) {
-        inexact = true;
-      }
+      mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
       ++p;
     }
+    exponent = -static_cast<int>(p - fraction);
+    digits += static_cast<int>(p - fraction);
   }
+  bool anyDigit = digits > 0;
+  bool inexact = digits > 19;
   if (!anyDigit) return false;
   if (p < end && (*p == 'e' || *p == 'E')) {
     ++p;
@@ -94,7 +89,7 @@ bool parseFloat(const char* begin, const char* end, float* out) {
     }
     exponent += negativeExponent ? -written : written;
   }
-  if (p != end) return false;
+  *stop = p;
   if (mantissa == 0 && !inexact) {
     *out = negative ? -0.0f : 0.0f;
     return true;
@@ -113,26 +108,7 @@ bool parseFloat(const char* begin, const char* end, float* out) {
       }
     }
   }
-  return slowParse(begin, end, out);
-}
-
-bool parseInteger(const char* begin, const char* end, int64_t* out, const char** stop) {
-  const char* p = begin;
-  bool negative = false;
-  if (p < end && (*p == '+' || *p == '-')) {
-    negative = *p == '-';
-    ++p;
-  }
-  if (p >= end || !isDigit(*p)) return false;
-  int64_t value = 0;
-  while (p < end && isDigit(*p)) {
-    value = value * 10 + (*p - '0');
-    if (value > (int64_t(1) << 40)) return false;
-    ++p;
-  }
-  *out = negative ? -value : value;
-  *stop = p;
-  return true;
+  return slowParse(begin, p, out);
 }
 
 }  // namespace zelbar_model

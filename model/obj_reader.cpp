@@ -2,6 +2,8 @@
 // pass sizes every array and a fill pass stores the values, both over the same buffer.
 // The counting pass never parses a number: it only classifies tokens by their first
 // characters, which keeps it close to memory speed.
+#include <sys/mman.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include "model/model.h"
 #include "model/model_strings.h"
 #include "model/number_parser.h"
+#include "model/text_file.h"
 #include "model/text_scanner.h"
 
 using zelbar_model::copyString;
@@ -48,19 +51,45 @@ std::string groupName(const char* begin, const char* end) {
 }
 
 // The face form, decided by the face's first vertex.
-enum FaceForm { POSITION_NORMAL, POSITION_TEXTURE_NORMAL, POSITION_TEXTURE, POSITION_ONLY };
+enum FaceForm { FORM_UNKNOWN, POSITION_NORMAL, POSITION_TEXTURE_NORMAL, POSITION_TEXTURE, POSITION_ONLY };
 
-FaceForm faceForm(const char* begin, const char* end) {
-  int slashes = 0;
-  for (const char* p = begin; p < end; ++p) {
-    if (*p == '/') {
-      if (p + 1 < end && p[1] == '/') return POSITION_NORMAL;
-      ++slashes;
+// Parses one face vertex at p in the given form (or decides the form from it when
+// FORM_UNKNOWN, by its slashes) into numbers (position, texture, normal); *stop is set
+// after it. False when it does not match.
+inline bool parseVertexAt(const char* p, const char* end, FaceForm* form, int64_t numbers[3], const char** stop) {
+  if (!zelbar_model::parseInteger(p, end, &numbers[0], &p)) return false;
+  FaceForm f = *form;
+  if (f == FORM_UNKNOWN) {
+    if (p < end && *p == '/') {
+      if (p + 1 < end && p[1] == '/') {
+        f = POSITION_NORMAL;
+      } else {
+        const char* q = p + 1;
+        while (q < end && *q != '/' && !zelbar_model::isBlank(*q)) ++q;
+        f = q < end && *q == '/' ? POSITION_TEXTURE_NORMAL : POSITION_TEXTURE;
+      }
+    } else {
+      f = POSITION_ONLY;
     }
+    *form = f;
   }
-  if (slashes >= 2) return POSITION_TEXTURE_NORMAL;
-  if (slashes == 1) return POSITION_TEXTURE;
-  return POSITION_ONLY;
+  switch (f) {
+    case POSITION_NORMAL:
+      if (end - p < 3 || p[0] != '/' || p[1] != '/') return false;
+      if (!zelbar_model::parseInteger(p + 2, end, &numbers[2], &p)) return false;
+      break;
+    case POSITION_TEXTURE_NORMAL:
+      if (p >= end || *p != '/' || !zelbar_model::parseInteger(p + 1, end, &numbers[1], &p)) return false;
+      if (p >= end || *p != '/' || !zelbar_model::parseInteger(p + 1, end, &numbers[2], &p)) return false;
+      break;
+    case POSITION_TEXTURE:
+      if (p >= end || *p != '/' || !zelbar_model::parseInteger(p + 1, end, &numbers[1], &p)) return false;
+      break;
+    default:
+      break;
+  }
+  *stop = p;
+  return p >= end || zelbar_model::isBlank(*p);
 }
 
 struct Corner {
@@ -69,8 +98,8 @@ struct Corner {
 
 // Turns an OBJ reference into a 1-based index: positive ones must not pass the
 // elements read so far, negative ones count back from the last of them.
-bool resolve(const Reading& r, const char* at, int64_t value, uint32_t readSoFar,
-             const char* kind, uint32_t* out) {
+bool resolveOrFail(const Reading& r, const char* at, int64_t value, uint32_t readSoFar,
+                   const char* kind, uint32_t* out) {
   int64_t index = value < 0 ? int64_t(readSoFar) + 1 + value : value;
   if (value == 0 || index < 1 || index > int64_t(readSoFar)) {
     return fail(r, at, std::string("face refers to ") + kind + " " + std::to_string(value) +
@@ -81,41 +110,50 @@ bool resolve(const Reading& r, const char* at, int64_t value, uint32_t readSoFar
   return true;
 }
 
-bool parseCorner(const Reading& r, const char* begin, const char* end, FaceForm form,
-                 const uint32_t soFar[3], Corner* corner) {
-  int64_t numbers[3] = {0, 0, 0};
-  const char* p = begin;
-  const char* stop = nullptr;
-  bool ok = zelbar_model::parseInteger(p, end, &numbers[0], &stop);
-  p = stop;
-  switch (form) {
-    case POSITION_NORMAL:
-      ok = ok && end - p > 2 && p[0] == '/' && p[1] == '/' &&
-           zelbar_model::parseInteger(p + 2, end, &numbers[2], &stop);
-      break;
-    case POSITION_TEXTURE_NORMAL:
-      ok = ok && p < end && *p == '/' && zelbar_model::parseInteger(p + 1, end, &numbers[1], &stop);
-      p = stop;
-      ok = ok && p < end && *p == '/' && zelbar_model::parseInteger(p + 1, end, &numbers[2], &stop);
-      break;
-    case POSITION_TEXTURE:
-      ok = ok && p < end && *p == '/' && zelbar_model::parseInteger(p + 1, end, &numbers[1], &stop);
-      break;
-    case POSITION_ONLY:
-      break;
+// Reads the face vertex at the scanner's cursor (which is at its first character).
+inline bool resolve(const Reading& r, const char* at, int64_t value, uint32_t readSoFar, const char* kind,
+                    uint32_t* out) {
+  if (value > 0 && value <= int64_t(readSoFar)) {
+    *out = static_cast<uint32_t>(value);
+    return true;
   }
-  if (!ok || stop != end) {
-    return fail(r, begin, "face vertex \"" + std::string(begin, end) +
+  return resolveOrFail(r, at, value, readSoFar, kind, out);
+}
+
+// Storage for one of the large arrays. Every entry but slot 0 is written by the fill
+// pass (which checks that it filled every counted entry), so only slot 0 is cleared
+// here; large arrays ask for huge pages, which saves a page fault per 4 KiB.
+void* allocateArray(size_t bytes, size_t slotZeroBytes) {
+  void* array = std::malloc(bytes);
+  if (!array) return nullptr;
+  if (bytes >= (size_t(4) << 20)) {
+    uintptr_t from = (reinterpret_cast<uintptr_t>(array) + 4095) & ~uintptr_t(4095);
+    uintptr_t to = (reinterpret_cast<uintptr_t>(array) + bytes) & ~uintptr_t(4095);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  }
+  std::memset(array, 0, slotZeroBytes);
+  return array;
+}
+
+bool parseCorner(const Reading& r, FaceForm* form, const uint32_t soFar[3], Corner* corner) {
+  TextScanner& s = *r.scanner;
+  const char* begin = s.position();
+  int64_t numbers[3] = {0, 0, 0};
+  const char* stop = begin;
+  if (!parseVertexAt(begin, s.end(), form, numbers, &stop)) {
+    return fail(r, begin, "face vertex \"" + std::string(begin, s.tokenEndFrom(begin)) +
                               "\" does not match the form of the face's first vertex");
   }
+  s.setPosition(stop);
+  FaceForm f = *form;
   corner->texCoord = 0;
   corner->normal = 0;
   if (!resolve(r, begin, numbers[0], soFar[0], "position", &corner->position)) return false;
-  if ((form == POSITION_TEXTURE_NORMAL || form == POSITION_TEXTURE) &&
+  if ((f == POSITION_TEXTURE_NORMAL || f == POSITION_TEXTURE) &&
       !resolve(r, begin, numbers[1], soFar[1], "texture coordinate", &corner->texCoord)) {
     return false;
   }
-  if ((form == POSITION_TEXTURE_NORMAL || form == POSITION_NORMAL) &&
+  if ((f == POSITION_TEXTURE_NORMAL || f == POSITION_NORMAL) &&
       !resolve(r, begin, numbers[2], soFar[2], "normal", &corner->normal)) {
     return false;
   }
@@ -123,15 +161,16 @@ bool parseCorner(const Reading& r, const char* begin, const char* end, FaceForm 
 }
 
 bool readFloats(const Reading& r, int n, float* out) {
-  const char* token;
-  const char* tokenEnd;
+  TextScanner& s = *r.scanner;
   for (int i = 0; i < n; ++i) {
-    if (!r.scanner->nextToken(&token, &tokenEnd)) {
-      return fail(r, r.scanner->position(), "the file ends where a number was expected");
+    if (!s.skipBlanks()) return fail(r, s.position(), "the file ends where a number was expected");
+    const char* begin = s.position();
+    const char* stop = begin;
+    if (!zelbar_model::parseFloatAt(begin, s.end(), &out[i], &stop) ||
+        (stop < s.end() && !zelbar_model::isBlank(*stop))) {
+      return fail(r, begin, "\"" + std::string(begin, s.tokenEndFrom(begin)) + "\" is not a number");
     }
-    if (!zelbar_model::parseFloat(token, tokenEnd, &out[i])) {
-      return fail(r, token, "\"" + std::string(token, tokenEnd) + "\" is not a number");
-    }
+    s.setPosition(stop);
   }
   return true;
 }
@@ -178,13 +217,17 @@ bool glmFirstPass(ObjModel* model, const Reading& r) {
         break;
       }
       case 'f': {
+        // Count the vertex words without reading their numbers.
         uint64_t corners = 0;
-        const char* corner;
-        const char* cornerEnd;
-        while (s.integerNext()) {
-          s.nextToken(&corner, &cornerEnd);
+        const char* p = s.position();
+        const char* end = s.end();
+        for (;;) {
+          while (p < end && zelbar_model::isBlank(*p)) ++p;
+          if (!zelbar_model::integerStart(p, end)) break;
           ++corners;
+          while (p < end && !zelbar_model::isBlank(*p)) ++p;
         }
+        s.setPosition(p);
         if (corners < 3) return fail(r, token, "face with fewer than three vertices");
         triangles += corners - 2;
         if (triangles > kMaxCount) return fail(r, token, "too many triangles");
@@ -263,23 +306,16 @@ bool glmFillPass(ObjModel* model, const Reading& r) {
         break;
       }
       case 'f': {
-        const char* corner;
-        const char* cornerEnd;
-        if (!s.integerNext()) return fail(r, token, "face with fewer than three vertices");
-        s.nextToken(&corner, &cornerEnd);
-        FaceForm form = faceForm(corner, cornerEnd);
+        FaceForm form = FORM_UNKNOWN;
         Corner c[3];
-        if (!parseCorner(r, corner, cornerEnd, form, soFar, &c[0])) return false;
-        for (int i = 1; i < 3; ++i) {
+        for (int i = 0; i < 3; ++i) {
           if (!s.integerNext()) return fail(r, token, "face with fewer than three vertices");
-          s.nextToken(&corner, &cornerEnd);
-          if (!parseCorner(r, corner, cornerEnd, form, soFar, &c[i])) return false;
+          if (!parseCorner(r, &form, soFar, &c[i])) return false;
         }
         for (bool first = true; first || s.integerNext(); first = false) {
           if (!first) {
-            s.nextToken(&corner, &cornerEnd);
             c[1] = c[2];
-            if (!parseCorner(r, corner, cornerEnd, form, soFar, &c[2])) return false;
+            if (!parseCorner(r, &form, soFar, &c[2])) return false;
           }
           if (triangles >= model->triangleCount || group->triangleCount >= room) {
             return fail(r, token, "more triangles than counted");
@@ -301,46 +337,51 @@ bool glmFillPass(ObjModel* model, const Reading& r) {
         break;
     }
   }
+  if (soFar[0] != model->vertexCount || soFar[1] != model->texCoordCount || soFar[2] != model->normalCount ||
+      triangles != model->triangleCount) {
+    return fail(r, s.position(), "fewer elements than counted");
+  }
   return true;
 }
 
 }  // namespace
 
 ObjModel* glmTryReadOBJ(const char* path, std::string* error) {
-  size_t size = 0;
-  char* text = zelbar_model::loadTextFile(path, &size);
-  if (!text) {
+  zelbar_model::TextFile file;
+  if (!file.open(path)) {
     if (error) *error = "glmReadOBJ() failed: can't open data file \"" + std::string(path) + "\".";
     return nullptr;
   }
   ObjModel* model = static_cast<ObjModel*>(std::calloc(1, sizeof(ObjModel)));
-  TextScanner scanner(text, text + size);
+  TextScanner scanner(file.begin(), file.end());
   std::unordered_map<const ObjGroup*, uint32_t> capacity;
   Reading r{path, &scanner, error, &capacity};
   bool ok = model != nullptr;
+  if (!ok && error) *error = "glmReadOBJ() failed: " + std::string(path) + ": out of memory.";
   if (ok) {
     model->filePath = copyString(path);
     ok = glmFirstPass(model, r);
   }
   if (ok) {
-    model->vertexArray = static_cast<float*>(std::calloc(size_t(model->vertexCount) + 1, 3 * sizeof(float)));
-    model->triangleArray = static_cast<ObjTriangle*>(std::calloc(model->triangleCount ? model->triangleCount : 1, sizeof(ObjTriangle)));
+    const size_t vector = 3 * sizeof(float), pair = 2 * sizeof(float);
+    model->vertexArray = static_cast<float*>(allocateArray((size_t(model->vertexCount) + 1) * vector, vector));
+    model->triangleArray = static_cast<ObjTriangle*>(
+        allocateArray((model->triangleCount ? model->triangleCount : 1) * sizeof(ObjTriangle), 0));
     if (model->normalCount > 0) {
-      model->normalArray = static_cast<float*>(std::calloc(size_t(model->normalCount) + 1, 3 * sizeof(float)));
+      model->normalArray = static_cast<float*>(allocateArray((size_t(model->normalCount) + 1) * vector, vector));
     }
     if (model->texCoordCount > 0) {
-      model->texCoordArray = static_cast<float*>(std::calloc(size_t(model->texCoordCount) + 1, 2 * sizeof(float)));
+      model->texCoordArray = static_cast<float*>(allocateArray((size_t(model->texCoordCount) + 1) * pair, pair));
     }
     if (!model->vertexArray || !model->triangleArray || (model->normalCount && !model->normalArray) ||
         (model->texCoordCount && !model->texCoordArray)) {
-      ok = fail(r, text, "out of memory");
+      ok = fail(r, file.begin(), "out of memory");
     }
   }
   if (ok) {
     scanner.rewind();
     ok = glmFillPass(model, r);
   }
-  std::free(text);
   if (!ok) {
     glmFreeModel(model);
     return nullptr;

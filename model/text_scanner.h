@@ -1,41 +1,90 @@
-// A cursor over a whole text file held in memory, split into whitespace-separated
-// tokens and lines the way the OBJ and MTL readers read them.
+// A cursor over a whole text held in memory, split into whitespace-separated tokens
+// and lines the way the OBJ and MTL readers read them. The hot operations are inline:
+// the readers call them for every token of a large file.
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace zelbar_model {
 
-// Reads the whole file into a new buffer (release with free) that ends with a NUL
-// after its `*size` bytes; returns null when the file can't be opened or read.
-char* loadTextFile(const char* path, size_t* size);
+// The characters isspace accepts in the C locale.
+struct BlankTable {
+  bool blank[256];
+  constexpr BlankTable() : blank() {
+    blank[static_cast<unsigned char>(' ')] = blank[static_cast<unsigned char>('\t')] = true;
+    blank[static_cast<unsigned char>('\n')] = blank[static_cast<unsigned char>('\r')] = true;
+    blank[static_cast<unsigned char>('\v')] = blank[static_cast<unsigned char>('\f')] = true;
+  }
+};
+inline constexpr BlankTable kBlanks{};
+
+inline bool isBlank(char c) { return kBlanks.blank[static_cast<unsigned char>(c)]; }
+
+// True when [p, end) begins like an integer: a digit, or a sign and a digit.
+inline bool integerStart(const char* p, const char* end) {
+  if (p >= end) return false;
+  char c = *p;
+  if (c == '+' || c == '-') {
+    if (p + 1 >= end) return false;
+    c = p[1];
+  }
+  return static_cast<unsigned char>(c - '0') < 10;
+}
 
 class TextScanner {
  public:
-  // Scans [begin, end); *end must be readable (the loader puts a NUL there).
-  TextScanner(const char* begin, const char* end);
+  // Scans [begin, end); nothing at end is read.
+  TextScanner(const char* begin, const char* end) : begin_(begin), end_(end), cursor_(begin) {}
 
   // Moves to the start of the text again.
-  void rewind();
+  void rewind() { cursor_ = begin_; }
+
+  // Skips whitespace and line ends; false when the text ends first.
+  bool skipBlanks() {
+    while (cursor_ < end_ && isBlank(*cursor_)) ++cursor_;
+    return cursor_ < end_;
+  }
 
   // Skips whitespace (line ends included) and returns the next token in [*token,
   // *tokenEnd); false at the end of the text.
-  bool nextToken(const char** token, const char** tokenEnd);
+  bool nextToken(const char** token, const char** tokenEnd) {
+    if (!skipBlanks()) return false;
+    const char* p = cursor_;
+    *token = p;
+    while (p < end_ && !isBlank(*p)) ++p;
+    *tokenEnd = p;
+    cursor_ = p;
+    return true;
+  }
 
-  // True when, after whitespace and line ends, the next token begins like an integer
-  // (a digit, or a sign and a digit); nothing is consumed.
-  bool integerNext();
+  // True when, after whitespace and line ends, the next token begins like an integer;
+  // the cursor is left at that token.
+  bool integerNext() {
+    skipBlanks();
+    return integerStart(cursor_, end_);
+  }
 
   // Moves past the end of the current line.
-  void skipLine();
+  void skipLine() {
+    const void* nl = std::memchr(cursor_, '\n', static_cast<size_t>(end_ - cursor_));
+    cursor_ = nl ? static_cast<const char*>(nl) + 1 : end_;
+  }
 
-  // Returns the rest of the current line, without its line end (a carriage return
-  // before the line feed is part of the line end) and moves past the line.
+  // Returns the rest of the current line without its line end (a carriage return
+  // before the line feed belongs to the line end) and moves past the line.
   void restOfLine(const char** begin, const char** end);
 
-  // The current position.
+  // The end of the token that starts at p.
+  const char* tokenEndFrom(const char* p) const {
+    while (p < end_ && !isBlank(*p)) ++p;
+    return p;
+  }
+
   const char* position() const { return cursor_; }
+  void setPosition(const char* p) { cursor_ = p; }
+  const char* end() const { return end_; }
 
   // 1-based line number of a position in the text.
   unsigned lineOf(const char* at) const;
@@ -45,11 +94,6 @@ class TextScanner {
   const char* end_;
   const char* cursor_;
 };
-
-// True for the characters isspace accepts in the C locale.
-inline bool isBlank(char c) {
-  return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
 
 // Splits a line remainder into at most two words and returns the last of them (the
 // rule for material library, material use and new-material names); empty when there

@@ -1,0 +1,121 @@
+// The float parser must give exactly strtof's correctly rounded value.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "model/number_parser.h"
+
+using zelbar_model::parseFloat;
+using zelbar_model::parseInteger;
+
+namespace {
+
+uint32_t bitsOf(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
+// Parses text and checks the bits against strtof's; values beyond float range must
+// be refused.
+void expectLikeStrtof(const std::string& text) {
+  float ours = -12345.0f;
+  float theirs = std::strtof(text.c_str(), nullptr);
+  bool parsed = parseFloat(text.data(), text.data() + text.size(), &ours);
+  if (std::isinf(theirs)) {
+    ASSERT_FALSE(parsed) << text;
+    return;
+  }
+  ASSERT_TRUE(parsed) << text;
+  ASSERT_EQ(bitsOf(ours), bitsOf(theirs)) << text << " gave " << ours << " instead of " << theirs;
+}
+
+TEST(ParseFloat, MatchesStrtofOnRandomValuesInManyFormats) {
+  std::mt19937_64 random(20261215);
+  const char* formats[] = {"%f", "%.9g", "%.17g", "%e", "%.3f", "%.12e", "%g", "%.1f", "%.20f"};
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> scale(-45, 38);
+  char text[512];
+  for (int i = 0; i < 400000; ++i) {
+    double value = unit(random) * std::pow(10.0, scale(random));
+    std::snprintf(text, sizeof text, formats[i % 9], value);
+    if (!std::isfinite(std::strtod(text, nullptr)) || std::fabs(std::strtod(text, nullptr)) > 3.0e38) continue;
+    expectLikeStrtof(text);
+  }
+}
+
+TEST(ParseFloat, MatchesStrtofOnRandomDigitStrings) {
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<int> digit(0, 9), length(1, 25), exponent(-50, 40), coin(0, 3);
+  for (int i = 0; i < 300000; ++i) {
+    std::string text = coin(random) == 0 ? "-" : "";
+    int before = length(random), after = length(random) - 1;
+    for (int k = 0; k < before; ++k) text += char('0' + digit(random));
+    if (after > 0 || coin(random) == 0) text += '.';
+    for (int k = 0; k < after; ++k) text += char('0' + digit(random));
+    if (coin(random) == 0) text += "e" + std::to_string(exponent(random));
+    expectLikeStrtof(text);
+  }
+}
+
+TEST(ParseFloat, MatchesStrtofOnValuesHalfwayBetweenFloats) {
+  // Exact decimal expansions of midpoints between neighbouring floats, and values a
+  // hair to either side: the cases where rounding twice would go wrong.
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> value(0.001f, 1000.0f);
+  char text[128];
+  for (int i = 0; i < 20000; ++i) {
+    float f = value(random);
+    double midpoint = (double(f) + double(std::nextafter(f, 2000.0f))) / 2.0;
+    for (double probe : {midpoint, std::nextafter(midpoint, 0.0), std::nextafter(midpoint, 1e9)}) {
+      std::snprintf(text, sizeof text, "%.17g", probe);
+      expectLikeStrtof(text);
+      std::snprintf(text, sizeof text, "%.40f", probe);
+      expectLikeStrtof(text);
+    }
+  }
+}
+
+TEST(ParseFloat, ReadsOrdinaryForms) {
+  const std::pair<const char*, float> cases[] = {
+      {"0", 0.0f},      {"-0.5", -0.5f},  {"+2", 2.0f},       {"1.", 1.0f},   {".25", 0.25f},
+      {"1e3", 1000.0f}, {"1E-2", 0.01f},  {"-3.5e+1", -35.0f}, {"007", 7.0f}, {"0.000001", 1e-6f},
+      {"1e-50", 0.0f},  {"3.4028234e38", 3.4028234e38f}};
+  for (const auto& c : cases) {
+    float out = 99.0f;
+    EXPECT_TRUE(parseFloat(c.first, c.first + std::strlen(c.first), &out)) << c.first;
+    EXPECT_EQ(out, c.second) << c.first;
+  }
+  float negativeZero = 1.0f;
+  const char minusZero[] = "-0.0";
+  ASSERT_TRUE(parseFloat(minusZero, minusZero + 4, &negativeZero));
+  EXPECT_TRUE(std::signbit(negativeZero));
+}
+
+TEST(ParseFloat, RejectsWhatIsNotADecimalNumberInRange) {
+  const char* cases[] = {"", "-", ".", "e5", "1e", "1e+", "abc", "1.5x", "1,5", "--1",
+                         "nan", "inf", "0x10", "1e39", "-4e38", "1..2", "1.2.3", " 1"};
+  for (const char* text : cases) {
+    float out = 42.0f;
+    EXPECT_FALSE(parseFloat(text, text + std::strlen(text), &out)) << "\"" << text << "\"";
+    EXPECT_EQ(out, 42.0f) << text;
+  }
+}
+
+TEST(ParseInteger, ReadsSignedIndicesAndStopsAtTheFirstNonDigit) {
+  const char text[] = "-12/7";
+  int64_t value = 0;
+  const char* stop = nullptr;
+  ASSERT_TRUE(parseInteger(text, text + 5, &value, &stop));
+  EXPECT_EQ(value, -12);
+  EXPECT_EQ(stop, text + 3);
+  const char* bad[] = {"", "/3", "-", "+/", "99999999999999999999"};
+  for (const char* b : bad) EXPECT_FALSE(parseInteger(b, b + std::strlen(b), &value, &stop)) << b;
+}
+
+}  // namespace

@@ -1,0 +1,315 @@
+// Reading OBJ files: counts, fan triangulation, groups, face forms, material lookup,
+// and the clear errors for input the format does not allow.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "tests/model/temp_dir.h"
+
+using zelbar_test::fixture;
+using zelbar_test::TempDir;
+
+namespace {
+
+// Names of the groups, head of the list first.
+std::vector<std::string> groupNames(ObjModel* model) {
+  std::vector<std::string> names;
+  for (ObjGroup* g = model->groupList; g; g = g->next) names.push_back(g->name);
+  return names;
+}
+
+std::vector<uint32_t> indicesOf(ObjGroup* group) {
+  return std::vector<uint32_t>(group->triangleIndices, group->triangleIndices + group->triangleCount);
+}
+
+std::vector<uint32_t> corners(const uint32_t* three) { return {three[0], three[1], three[2]}; }
+
+// Reads OBJ text from a scratch file; fails the test when reading fails.
+class ReadText : public ::testing::Test {
+ protected:
+  ObjModel* read(const std::string& text) {
+    std::string error;
+    path_ = dir_.write("m.obj", text);
+    model_ = glmTryReadOBJ(path_.c_str(), &error);
+    EXPECT_NE(model_, nullptr) << error;
+    return model_;
+  }
+  std::string failure(const std::string& text) {
+    std::string error;
+    path_ = dir_.write("m.obj", text);
+    ObjModel* model = glmTryReadOBJ(path_.c_str(), &error);
+    EXPECT_EQ(model, nullptr);
+    glmFreeModel(model);
+    return error;
+  }
+  void TearDown() override { glmFreeModel(model_); }
+
+  TempDir dir_;
+  std::string path_;
+  ObjModel* model_ = nullptr;
+};
+
+TEST_F(ReadText, PositionsOnlyGiveNoTrianglesAndOnlyTheDefaultGroup) {
+  ObjModel* m = read("v 1 2 3\nv 4 5 6\n");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->vertexCount, 2u);
+  EXPECT_EQ(m->triangleCount, 0u);
+  EXPECT_EQ(groupNames(m), std::vector<std::string>{"default"});
+  EXPECT_EQ(m->normalArray, nullptr);
+  EXPECT_EQ(m->texCoordArray, nullptr);
+  EXPECT_EQ(m->facetNormalArray, nullptr);
+  EXPECT_EQ(m->materialArray, nullptr);
+  EXPECT_EQ(m->vertexArray[3 * 2 + 2], 6.0f);
+  EXPECT_EQ(std::string(m->filePath), path_);
+}
+
+TEST_F(ReadText, FiveVertexFaceBecomesAFanSharingTheFirstVertex) {
+  ObjModel* m = read("v 0 0 0\nv 1 0 0\nv 2 1 0\nv 1 2 0\nv 0 1 0\nf 1 2 3 4 5\n");
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->triangleCount, 3u);
+  EXPECT_EQ(corners(m->triangleArray[0].vertexIndex), (std::vector<uint32_t>{1, 2, 3}));
+  EXPECT_EQ(corners(m->triangleArray[1].vertexIndex), (std::vector<uint32_t>{1, 3, 4}));
+  EXPECT_EQ(corners(m->triangleArray[2].vertexIndex), (std::vector<uint32_t>{1, 4, 5}));
+  EXPECT_EQ(indicesOf(m->groupList), (std::vector<uint32_t>{0, 1, 2}));
+}
+
+TEST(ReadObj, GroupsFollowFileOrderAcrossStretchesAndTakeTheCurrentMaterial) {
+  std::string error;
+  ObjModel* m = glmTryReadOBJ(fixture("two_groups.obj").c_str(), &error);
+  ASSERT_NE(m, nullptr) << error;
+  EXPECT_EQ(m->vertexCount, 5u);
+  EXPECT_EQ(m->texCoordCount, 4u);
+  EXPECT_EQ(m->normalCount, 1u);
+  EXPECT_EQ(m->triangleCount, 1u + 2u + 1u + 3u);
+  EXPECT_EQ(m->groupCount, 3u);
+  EXPECT_EQ(groupNames(m), (std::vector<std::string>{" side", " top", "default"}));
+  ObjGroup* side = glmLookupGroup(m, " side");
+  ObjGroup* top = glmLookupGroup(m, " top");
+  ObjGroup* def = glmLookupGroup(m, "default");
+  ASSERT_TRUE(side && top && def);
+  EXPECT_EQ(glmLookupGroup(m, "top"), nullptr);  // the leading blank belongs to the name
+  EXPECT_EQ(indicesOf(def), (std::vector<uint32_t>{0}));
+  EXPECT_EQ(indicesOf(top), (std::vector<uint32_t>{1, 2, 4, 5, 6}));
+  EXPECT_EQ(indicesOf(side), (std::vector<uint32_t>{3}));
+  // "usemtl red" before any group line sets default's material; "g top" hands red on;
+  // green is used in " side" and handed to " top" by its second group line.
+  EXPECT_EQ(def->materialIndex, 1u);
+  EXPECT_EQ(side->materialIndex, 2u);
+  EXPECT_EQ(top->materialIndex, 2u);
+  EXPECT_EQ(std::string(m->materialLibrary), "two_groups.mtl");
+  glmFreeModel(m);
+}
+
+TEST(ReadObj, EachFaceFormFillsTheIndicesItCarries) {
+  std::string error;
+  ObjModel* m = glmTryReadOBJ(fixture("two_groups.obj").c_str(), &error);
+  ASSERT_NE(m, nullptr) << error;
+  struct Case {
+    uint32_t triangle;
+    std::vector<uint32_t> position, texCoord, normal;
+  };
+  const Case cases[] = {
+      {0, {1, 2, 3}, {0, 0, 0}, {0, 0, 0}},  // "%d"
+      {2, {1, 3, 4}, {1, 3, 4}, {0, 0, 0}},  // "%d/%d", second triangle of the fan
+      {3, {1, 2, 3}, {0, 0, 0}, {1, 1, 1}},  // "%d//%d"
+      {6, {1, 4, 5}, {1, 4, 1}, {1, 1, 1}},  // "%d/%d/%d", last triangle of the fan
+  };
+  for (const Case& c : cases) {
+    const ObjTriangle& t = m->triangleArray[c.triangle];
+    EXPECT_EQ(corners(t.vertexIndex), c.position) << c.triangle;
+    EXPECT_EQ(corners(t.texCoordIndex), c.texCoord) << c.triangle;
+    EXPECT_EQ(corners(t.normalIndex), c.normal) << c.triangle;
+  }
+  glmFreeModel(m);
+}
+
+TEST_F(ReadText, NegativeIndicesCountBackFromTheLastElementRead) {
+  ObjModel* m = read("v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf -3/-1/-1 -2/1/1 -1/-1/-1\nv 5 5 5\nf -4 -1 3\n");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(corners(m->triangleArray[0].vertexIndex), (std::vector<uint32_t>{1, 2, 3}));
+  EXPECT_EQ(corners(m->triangleArray[0].texCoordIndex), (std::vector<uint32_t>{1, 1, 1}));
+  EXPECT_EQ(corners(m->triangleArray[1].vertexIndex), (std::vector<uint32_t>{1, 4, 3}));
+}
+
+TEST_F(ReadText, MaterialNotInTheTableIsReportedAndGivesTheDefault) {
+  testing::internal::CaptureStdout();
+  ObjModel* m = read("usemtl shiny\nv 0 0 0\n");
+  std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(out, "glmFindMaterial():  can't find material \"shiny\".\n");
+  EXPECT_EQ(m->groupList->materialIndex, 0u);
+  EXPECT_EQ(m->materialCount, 0u);
+}
+
+TEST_F(ReadText, LibraryLineWithTwoWordsReadsTheSecondAndAnyMWordIsALibraryLine) {
+  dir_.write("b.mtl", "newmtl from_b\n");
+  ObjModel* m = read("mtllib a.mtl b.mtl\nv 0 0 0\n");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(std::string(m->materialLibrary), "b.mtl");
+  ASSERT_EQ(m->materialCount, 2u);
+  EXPECT_EQ(std::string(m->materialArray[1].name), "from_b");
+  glmFreeModel(m);
+  model_ = nullptr;
+  dir_.write("c.mtl", "newmtl c1\nnewmtl c2\n");
+  m = read("mumble c.mtl\n");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(std::string(m->materialLibrary), "c.mtl");
+  EXPECT_EQ(m->materialCount, 3u);
+}
+
+TEST_F(ReadText, ExtraNumbersOnAVertexLineAreSkipped) {
+  ObjModel* m = read("v 1 2 3 4\nvt 0.5 0.25 0.125\nv 5 6 7\n");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->vertexCount, 2u);
+  EXPECT_EQ(m->vertexArray[3 * 2 + 0], 5.0f);
+  EXPECT_EQ(m->texCoordArray[2 * 1 + 1], 0.25f);
+}
+
+TEST_F(ReadText, NumbersOfAVertexMayRunOntoTheNextLine) {
+  ObjModel* m = read("v 1 2\n3\nv 4 5 6\n");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->vertexCount, 2u);
+  EXPECT_EQ(m->vertexArray[3 * 1 + 2], 3.0f);
+  EXPECT_EQ(m->vertexArray[3 * 2 + 0], 4.0f);
+}
+
+TEST(ReadObj, CarriageReturnsNeverEndUpInNames) {
+  std::string error;
+  ObjModel* m = glmTryReadOBJ(fixture("crlf.obj").c_str(), &error);
+  ASSERT_NE(m, nullptr) << error;
+  EXPECT_EQ(std::string(m->materialLibrary), "two_groups.mtl");
+  EXPECT_EQ(groupNames(m), (std::vector<std::string>{" top", "default"}));
+  EXPECT_EQ(m->groupList->materialIndex, 1u);
+  EXPECT_EQ(m->triangleCount, 1u);
+  glmFreeModel(m);
+}
+
+TEST(ReadObj, LastLineWithoutALineEndKeepsItsLastCharacter) {
+  std::string error;
+  ObjModel* m = glmTryReadOBJ(fixture("no_final_newline.obj").c_str(), &error);
+  ASSERT_NE(m, nullptr) << error;
+  EXPECT_EQ(groupNames(m), (std::vector<std::string>{" last", "default"}));
+  glmFreeModel(m);
+}
+
+TEST(ReadObj, EmptyFileGivesAnEmptyModel) {
+  std::string error;
+  ObjModel* m = glmTryReadOBJ(fixture("empty.obj").c_str(), &error);
+  ASSERT_NE(m, nullptr) << error;
+  EXPECT_EQ(m->vertexCount, 0u);
+  EXPECT_EQ(m->triangleCount, 0u);
+  EXPECT_EQ(m->groupCount, 1u);
+  ASSERT_NE(m->vertexArray, nullptr);
+  glmFreeModel(m);
+}
+
+TEST_F(ReadText, LongTokensAndNamesAreReadWhole) {
+  std::string longName(300, 'n');
+  std::string longNumber = "0." + std::string(200, '0') + "1e200";
+  ObjModel* m = read("# " + std::string(1000, 'x') + " f 1 2 3\ng " + longName + "\nv " + longNumber + " 0 0\n");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(std::string(m->groupList->name), " " + longName);
+  EXPECT_EQ(m->triangleCount, 0u);  // the face words were part of the comment
+  EXPECT_FLOAT_EQ(m->vertexArray[3], 1e-1f);
+}
+
+// Each bad file, and what its one-line error must say.
+struct BadInput {
+  const char* text;
+  const char* expected;  // after "glmReadOBJ() failed: <path>:"
+};
+
+// Shown in test names: the expected message, without the file name.
+void PrintTo(const BadInput& input, std::ostream* out) { *out << "\"line " << input.expected << "\""; }
+
+class RejectText : public ReadText, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(RejectText, WithAClearErrorNamingFileAndLine) {
+  std::string error = failure(GetParam().text);
+  EXPECT_EQ(error, "glmReadOBJ() failed: " + path_ + ":" + GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadFiles, RejectText,
+    ::testing::Values(
+        BadInput{"v 0 0 0\nv 1 0 0\nf 0 1 2\n", "3: face refers to position 0 but 2 positions are read so far."},
+        BadInput{"v 0 0 0\nv 1 0 0\nv 1 1 0\n\nf 1 2 4\nv 2 2 2\n",
+                 "5: face refers to position 4 but 3 positions are read so far."},
+        BadInput{"v 0 0 0\nf -2 1 1\n", "2: face refers to position -2 but 1 position is read so far."},
+        BadInput{"v 0 0 0\nv 0 0 0\nv 0 0 0\nf 1/1 2/1 3/1\n",
+                 "4: face refers to texture coordinate 1 but 0 texture coordinates are read so far."},
+        BadInput{"v 0 0 0\nv 0 0 0\nv 0 0 0\nvn 0 0 1\nf 1//1 2//2 3//1\n",
+                 "5: face refers to normal 2 but 1 normal is read so far."},
+        BadInput{"v 0 0 0\nv 0 0 0\nv 0 0 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2 3\n",
+                 "6: face vertex \"2\" does not match the form of the face's first vertex."},
+        BadInput{"v 0 0 0\nv 0 0 0\nf 1 2\ng x\n", "3: face with fewer than three vertices."},
+        BadInput{"f\n", "1: face with fewer than three vertices."},
+        BadInput{"v 0 0 0\nv 0 0 0\nv 0 0 0\nf 1 2 99999999999999999999\n",
+                 "4: face vertex \"99999999999999999999\" does not match the form of the face's first vertex."},
+        BadInput{"v 1 2 x\n", "1: \"x\" is not a number."},
+        BadInput{"v 0 0 0\nvn 1 nan 0\n", "2: \"nan\" is not a number."},
+        BadInput{"v 0 0 0\nv 1e40 0 0\n", "2: \"1e40\" is not a number."},
+        BadInput{"v 1 2", "1: the file ends where a number was expected."},
+        BadInput{"mtllib\n", "1: material library line without a file name."}));
+
+TEST_F(ReadText, MissingMaterialLibraryIsReportedWithItsPath) {
+  std::string error = failure("mtllib nowhere.mtl\n");
+  EXPECT_EQ(error, "glmReadMTL() failed: can't open material file \"" + dir_.path() + "/nowhere.mtl\".");
+}
+
+TEST(ReadObjDeath, UnopenableFileEndsTheProcessWithItsMessage) {
+  EXPECT_EXIT(glmReadOBJ("no/such/file.obj"), ::testing::ExitedWithCode(1),
+              "glmReadOBJ\\(\\) failed: can't open data file \"no/such/file.obj\"\\.");
+}
+
+TEST(ReadObjDeath, UnknownVertexKeywordEndsTheProcessOnStandardOutput) {
+  TempDir dir;
+  std::string path = dir.write("p.obj", "v 0 0 0\nvp 1 2\n");
+  EXPECT_EXIT(
+      {
+        // Route standard output into the error stream the death test looks at.
+        dup2(2, 1);
+        glmReadOBJ(path.c_str());
+      },
+      ::testing::ExitedWithCode(1), "glmFirstPass\\(\\): Unknown token \"vp\"\\.");
+  std::string error;
+  EXPECT_EQ(glmTryReadOBJ(path.c_str(), &error), nullptr);
+  EXPECT_EQ(error, "glmFirstPass(): Unknown token \"vp\".");
+}
+
+TEST(ReadObjDeath, BadFaceEndsTheProcessWithFileAndLine) {
+  TempDir dir;
+  std::string path = dir.write("f.obj", "v 0 0 0\nf 1 1 2\n");
+  EXPECT_EXIT(glmReadOBJ(path.c_str()), ::testing::ExitedWithCode(1),
+              "glmReadOBJ\\(\\) failed: .*f.obj:2: face refers to position 2");
+}
+
+TEST(GroupLookup, EnsureCreatesAtTheHeadOnceAndLookupComparesWholeNames) {
+  ObjModel* m = static_cast<ObjModel*>(calloc(1, sizeof(ObjModel)));
+  ObjGroup* a = glmEnsureGroup(m, "default");
+  ObjGroup* b = glmEnsureGroup(m, " top");
+  EXPECT_EQ(glmEnsureGroup(m, " top"), b);
+  EXPECT_EQ(m->groupCount, 2u);
+  EXPECT_EQ(m->groupList, b);
+  EXPECT_EQ(b->next, a);
+  EXPECT_EQ(glmLookupGroup(m, " to"), nullptr);
+  EXPECT_EQ(glmLookupGroup(m, "default"), a);
+  glmFreeModel(m);
+}
+
+TEST(PathDirectory, CutsAfterTheLastSlashOnly) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"data/pooltable.obj", "data/"}, {"pooltable.obj", ""}, {"/a/b/c.obj", "/a/b/"}, {"a\\b.obj", ""}, {"dir/", "dir/"}};
+  for (const auto& c : cases) {
+    char* dir = glmPathDirectory(c.first);
+    EXPECT_STREQ(dir, c.second) << c.first;
+    free(dir);
+  }
+}
+
+}  // namespace
