@@ -230,6 +230,37 @@ def case_resize():
         game.kill()
 
 
+def case_leaks():
+    """A whole session (start-up, a re-rack with its shot loop, the outline view, Quit)
+    under valgrind: nothing of ours may be definitely lost. The GL driver's and the
+    window system's own allocations are suppressed in leaks.supp."""
+    supp = os.path.join(SOURCE_DIR, "tests", "e2e", "leaks.supp")
+    log = tempfile.NamedTemporaryFile(suffix=".valgrind", delete=False).name
+    # Keep the symbols of the GL driver, which is unloaded before the leak check runs.
+    # Only leaks are judged here: the software renderer's JIT code upsets valgrind's
+    # other checks.
+    wrapper = ("valgrind", "--leak-check=full", "--show-leak-kinds=definite", "--keep-debuginfo=yes",
+               "--undef-value-errors=no", "--suppressions=" + supp, "--log-file=" + log)
+    game = start(wrapper=wrapper)
+    try:
+        game.wait_window(timeout=240)
+        wait_welcome(game, timeout=240)
+        game.key("a")
+        game.wait_output(lambda o: STATS.search(o), timeout=240)
+        game.key("w")
+        game.settle(2)
+        game.key("q")
+        status = game.wait_exit(timeout=240)
+        report = open(log).read()
+        check(status == 1, "exit status %s under valgrind:\n%s" % (status, report[-4000:]))
+        check("LEAK SUMMARY" in report or "All heap blocks were freed" in report,
+              "valgrind made no leak check:\n" + report[-4000:])
+        check("definitely lost in loss record" not in report, "leak report:\n" + report[-8000:])
+    finally:
+        game.kill()
+        os.unlink(log)
+
+
 CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 if __name__ == "__main__":

@@ -124,6 +124,8 @@ struct PushCase {
   float speed;  // of the cue ball after the last push; 0 for no strike
 };
 
+void PrintTo(const PushCase& c, std::ostream* os) { *os << c.name; }
+
 class Push : public PoolTableTest, public ::testing::WithParamInterface<PushCase> {};
 
 TEST_P(Push, MovesTheStickAndStrikesWhenTheTipPassesTheSurface) {
