@@ -28,7 +28,7 @@ double seconds(Clock::time_point a, Clock::time_point b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int shots = argc > 1 ? std::atoi(argv[1]) : 3;
+  int shots = argc > 1 ? std::atoi(argv[1]) : 5;
   glutInit(&argc, argv);
   GameWindow window("TORV - Zelbar v0.9", 600, 512, GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH,
                     CB_KEYBOARD | CB_MOUSE | CB_MOTION);
@@ -39,12 +39,13 @@ int main(int argc, char** argv) {
   window.reshape(600, 512);
   for (int i = 0; i < 10; ++i) glutMainLoopEvent();
 
-  // Break shots: re-rack, strike straight up the table at speed 10, play it out.
+  // Break shots: re-rack, strike straight up the table at speed 8 (fast enough to reach
+  // the rack, slow enough not to step past ball 1), play it out.
   int framesBefore = window.frames;
   auto start = Clock::now();
   for (int s = 0; s < shots; ++s) {
     window.tableView()->newRack();
-    window.tableView()->table->rack->balls[0].setVelocity(0, 10);
+    window.tableView()->table->rack->balls[0].setVelocity(0, 8);
     window.runShot();
   }
   double tableSeconds = seconds(start, Clock::now());
