@@ -154,7 +154,8 @@ PoolTable::PoolTable(float originX, float originY, float tableWidth, float table
       listBase(0),
       modelList(0),
       modelDrop(0) {
-  rack = new BallRack(originX, originY, tableWidth * 0.92f, tableLength * 0.92f);
+  rack = new BallRack(originX, originY, static_cast<float>(tableWidth * 0.92),
+                      static_cast<float>(tableLength * 0.92));
   listBase = glGenLists(3);
   buildTableLists(0, listBase);
   buildTableLists(1, listBase + 1);
@@ -167,10 +168,10 @@ int PoolTable::buildTableLists(int which, GLuint list) {
   if (which == 0) {
     ObjModel* model = glmReadOBJ(kModelPath);
     glmFitUnit(model);
-    glmScaleModel(model, (tableWidth + 10) * 0.95f);
+    glmScaleModel(model, static_cast<float>((tableWidth + 10) * 0.95));
     float size[3];
     glmExtents(model, size);
-    modelDrop = size[2] / 2 - 2.25f + 0.6f;
+    modelDrop = static_cast<float>(size[2] / 2.0 - 2.25 + 0.6);
     glmMakeFacetNormals(model);
     glmVertexNormals(model, 90);
     modelList = glmCompileList(model, MODEL_SMOOTH | MODEL_MATERIAL);
@@ -181,7 +182,10 @@ int PoolTable::buildTableLists(int which, GLuint list) {
 
   const float w = tableWidth;
   const float l = tableLength;
-  const float w04 = 0.04f * w, l04 = 0.04f * l, w92 = 0.92f * w, l92 = 0.92f * l;
+  // The products are formed once and kept as floats; halves, eighths, quarters and
+  // sums are taken of those.
+  const float w04 = static_cast<float>(0.04 * w), l04 = static_cast<float>(0.04 * l);
+  const float w92 = static_cast<float>(0.92 * w), l92 = static_cast<float>(0.92 * l);
   glNewList(list, GL_COMPILE);
   // Left in effect for the caller: the rack is drawn from the felt's corner after it.
   glTranslatef(-w / 2, 0, 0);
@@ -208,7 +212,7 @@ int PoolTable::buildTableLists(int which, GLuint list) {
   glColor3f(0.9f, 0.9f, 0.9f);
   auto marker = [] { glutSolidSphere(0.3, 5, 3); };
   glPushMatrix();
-  glTranslatef(0.02f * w, l04, 0);
+  glTranslatef(static_cast<float>(0.02 * w), l04, 0);
   for (int i = 0; i < 7; ++i) {
     glTranslatef(0, l92 / 8, 0);
     marker();
@@ -218,7 +222,7 @@ int PoolTable::buildTableLists(int which, GLuint list) {
   }
   glPopMatrix();
   glPushMatrix();
-  glTranslatef(w04, 0.02f * l, 0);
+  glTranslatef(w04, static_cast<float>(0.02 * l), 0);
   for (int i = 0; i < 3; ++i) {
     glTranslatef(w92 / 4, 0, 0);
     marker();
@@ -264,11 +268,11 @@ int PoolTable::draw() {
     glScalef(1.07f, 1, 1);
     glCallList(modelList);
     glPopMatrix();
-    glTranslatef(-0.46f * tableWidth, -0.46f * tableLength, 0);
+    glTranslatef(static_cast<float>(-0.46 * tableWidth), static_cast<float>(-0.46 * tableLength), 0);
   } else {
     glDisable(GL_LIGHTING);
     glCallList(listBase + 1);
-    glTranslatef(0.04f * tableWidth, 0.04f * tableLength, 0);
+    glTranslatef(static_cast<float>(0.04 * tableWidth), static_cast<float>(0.04 * tableLength), 0);
   }
   glEnable(GL_LIGHTING);
   rack->draw();
@@ -296,7 +300,7 @@ int PoolTable::turnStick(int degrees) {
 }
 
 int PoolTable::pushStick(int amount) {
-  lastPush = amount * 0.25f;
+  lastPush = static_cast<float>(amount * 0.25);
   stickDistance += lastPush;
   if (stickDistance > 0) {
     stickShown = 0;

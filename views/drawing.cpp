@@ -30,7 +30,8 @@ int drawText(float x, float y, const char* text) {
   if (!text) return 0;
   glRasterPos2f(x, y);
   int count = 0;
-  for (const char* c = text; *c; ++c, ++count) glutBitmapCharacter(GLUT_BITMAP_9_BY_15, *c);
+  for (const char* c = text; *c; ++c, ++count)
+    glutBitmapCharacter(GLUT_BITMAP_9_BY_15, static_cast<unsigned char>(*c));
   return count;
 }
 

@@ -47,7 +47,7 @@ int TableView::resize(int, int, int width, int height) {
   if (width < 1) width = 1;
   vW = width;
   vH = height;
-  viewWidth = static_cast<float>(width) / static_cast<float>(height) * 100;
+  viewWidth = static_cast<float>(static_cast<double>(width) / height * 100);
   fovy = viewAngle(100, 400);
   return 0;
 }
@@ -55,7 +55,7 @@ int TableView::resize(int, int, int width, int height) {
 int TableView::project() {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(fovy, viewWidth / 100, 50, 1000);
+  gluPerspective(fovy, viewWidth / 100.0, 50, 1000);
   glViewport(vX, vY, vW, vH);
   glScissor(vX, vY, vW, vH);
   glMatrixMode(GL_MODELVIEW);
@@ -100,12 +100,12 @@ int TableView::drawIntro() {
   float hw = viewWidth / 2;
   float hh = viewHeight / 2;
   float halfX, halfY;
-  if (hh > hw * 0.7f) {
+  if (hh > hw * 0.7) {
     halfX = hw - 5;
-    halfY = (hw - 5) * 0.7f;
+    halfY = static_cast<float>((hw - 5) * 0.7);
   } else {
     halfY = hh - 5;
-    halfX = (hh - 5) * 1.42f;
+    halfX = static_cast<float>((hh - 5) * 1.42);
   }
   glEnable(GL_TEXTURE_2D);
   if (texture_set) texture_set->bind(GL_TEXTURE_2D, 0);
