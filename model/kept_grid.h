@@ -27,12 +27,12 @@ class KeptGrid {
 
  private:
   struct Cell {
-    int32_t key[3];
+    int64_t key[3];
     uint32_t first, last;  // kNone in `first` marks an empty slot
   };
 
-  static size_t hash(const int32_t* key);
-  size_t find(const int32_t* key) const;
+  static size_t hash(const int64_t* key);
+  size_t find(const int64_t* key) const;
   void grow();
 
   double cellSize_;

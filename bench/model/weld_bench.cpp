@@ -72,7 +72,18 @@ int main(int argc, char** argv) {
   }
   glmFreeModel(small);
 
+  // A tolerance tiny beside the coordinates must not crowd positions into few cells.
+  const float tinyTolerance = 1e-9f;
+  ObjModel* tiny = cloud(count);
+  start = std::chrono::steady_clock::now();
+  uint32_t removedTiny = glmMergeVertices(tiny, tinyTolerance);
+  double gridTiny = seconds(start);
+  glmFreeModel(tiny);
+
+
   std::printf("weld %u positions with the grid: %.3f s, removed %u\n", count, gridAll, removed);
+  std::printf("weld %u positions with the grid at tolerance %g: %.3f s, removed %u\n", count,
+              static_cast<double>(tinyTolerance), gridTiny, removedTiny);
   std::printf("weld %u positions: quadratic %.3f s, grid %.4f s, ratio %.0fx, removed %u\n", subset,
               quadraticSmall, gridSmall, gridSmall > 0 ? quadraticSmall / gridSmall : 0.0, removedSmall);
   std::printf("same result: %s\n", same ? "yes" : "NO");
