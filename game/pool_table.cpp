@@ -11,6 +11,7 @@
 #include "game/ball_rack.h"
 #include "game/sound_player.h"
 #include "model/model.h"
+#include "platform/data_folder.h"
 #include "views/drawing.h"
 
 namespace {
@@ -167,7 +168,7 @@ PoolTable::~PoolTable() { delete rack; }
 
 int PoolTable::buildTableLists(int which, GLuint list) {
   if (which == 0) {
-    ObjModel* model = glmReadOBJ(kModelPath);
+    ObjModel* model = glmReadOBJ(DataFolder::find().locate(kModelPath).c_str());
     glmFitUnit(model);
     glmScaleModel(model, static_cast<float>((tableWidth + 10) * 0.95));
     float size[3];
