@@ -23,7 +23,7 @@ struct MtlReading {
 
 bool fail(const MtlReading& r, const char* at, const std::string& reason) {
   if (r.error) {
-    *r.error = "glmReadMTL() failed: " + r.path + ":" + std::to_string(r.scanner.lineOf(at)) + ": " +
+    *r.error = "glmReadMTL() failed: " + zelbar_model::messageName(r.path) + ":" + std::to_string(r.scanner.lineOf(at)) + ": " +
                reason + ".";
   }
   return false;
@@ -38,7 +38,7 @@ bool readFloats(const MtlReading& r, int n, float* out) {
     }
     float value;
     if (!zelbar_model::parseFloat(token, tokenEnd, &value)) {
-      return fail(r, token, "\"" + std::string(token, tokenEnd) + "\" is not a number");
+      return fail(r, token, "\"" + zelbar_model::messageName(std::string(token, tokenEnd)) + "\" is not a number");
     }
     out[i] = value;
   }
@@ -61,18 +61,19 @@ bool readColour(const MtlReading& r, const char* keyword, const char* keywordEnd
   while (s.nextTokenOnLine(&token, &tokenEnd) && token[0] != '#') {
     std::string word(token, tokenEnd);
     if (read == 0 && (word == "spectral" || word == "xyz")) {
-      zelbar_model::printLine("glmReadMTL(): " + r.path + ":" + std::to_string(s.lineOf(keyword)) + ": \"" + name +
-                              " " + word + "\" colours are not supported; the colour is left as it was.");
+      zelbar_model::printLine("glmReadMTL(): " + zelbar_model::messageName(r.path) + ":" +
+                              std::to_string(s.lineOf(keyword)) + ": \"" + zelbar_model::messageName(name) + " " + word + "\" colours are not supported; the colour is left as it was.");
       s.skipLine();
       return true;
     }
     if (read == 3) break;
     if (!zelbar_model::parseFloat(token, tokenEnd, &numbers[read])) {
-      return fail(r, token, "\"" + word + "\" is not a number");
+      return fail(r, token, "\"" + zelbar_model::messageName(word) + "\" is not a number");
     }
     ++read;
   }
   s.skipLine();
+  name = zelbar_model::messageName(name);
   if (read == 0) return fail(r, keyword, "\"" + name + "\" without a number");
   if (read == 2) return fail(r, keyword, "\"" + name + "\" with two numbers; it takes one or three");
   for (int i = 0; i < 3; ++i) rgb[i] = numbers[read == 1 ? 0 : i];
@@ -103,7 +104,7 @@ int glmTryReadMTL(ObjModel* model, const char* name, std::string* error) {
   std::free(directory);
   zelbar_model::TextFile file;
   if (!file.open(path.c_str())) {
-    if (error) *error = "glmReadMTL() failed: can't open material file \"" + path + "\".";
+    if (error) *error = "glmReadMTL() failed: can't open material file \"" + zelbar_model::messageName(path) + "\".";
     return 0;
   }
   TextScanner scanner(file.begin(), file.end());

@@ -54,7 +54,7 @@ struct Reading {
 
 bool fail(const Reading& r, const char* at, const std::string& reason) {
   if (r.error) {
-    *r.error = "glmReadOBJ() failed: " + std::string(r.path) + ":" +
+    *r.error = "glmReadOBJ() failed: " + zelbar_model::messageName(r.path) + ":" +
                std::to_string(r.scanner->lineOf(at)) + ": " + reason + ".";
   }
   return false;
@@ -182,7 +182,7 @@ bool parseCorner(Reading& r, const ObjModel* model, FaceForm* form, const uint32
   int64_t numbers[3] = {0, 0, 0};
   const char* stop = begin;
   if (!parseVertexAt(begin, s.end(), form, numbers, &stop)) {
-    return fail(r, begin, "face vertex \"" + std::string(begin, s.tokenEndFrom(begin)) +
+    return fail(r, begin, "face vertex \"" + zelbar_model::messageName(std::string(begin, s.tokenEndFrom(begin))) +
                               "\" does not match the form of the face's first vertex");
   }
   s.setPosition(stop);
@@ -213,7 +213,8 @@ bool readFloatHere(const Reading& r, float* out) {
   const char* begin = s.position();
   const char* stop = begin;
   if (!zelbar_model::parseFloatAt(begin, s.end(), out, &stop) || (stop < s.end() && !zelbar_model::isBlank(*stop))) {
-    return fail(r, begin, "\"" + std::string(begin, s.tokenEndFrom(begin)) + "\" is not a number");
+    return fail(r, begin,
+                "\"" + zelbar_model::messageName(std::string(begin, s.tokenEndFrom(begin))) + "\" is not a number");
   }
   s.setPosition(stop);
   return true;
@@ -267,7 +268,8 @@ bool glmFirstPass(ObjModel* model, Reading& r) {
         } else if (token[1] == 't') {
           ++texCoords;
         } else {
-          if (r.error) *r.error = std::string(kUnknownTokenPrefix) + " \"" + std::string(token, tokenEnd) + "\".";
+          if (r.error) *r.error = std::string(kUnknownTokenPrefix) + " \"" +
+                                  zelbar_model::messageName(std::string(token, tokenEnd)) + "\".";
           return false;
         }
         s.skipLine();
@@ -377,7 +379,7 @@ bool glmFillPass(ObjModel* model, Reading& r) {
         std::string name = zelbar_model::lastOfTwoWords(begin, end);
         uint32_t found = r.materialIndex.find(zelbar_model::asCName(name.data(), name.data() + name.size()));
         if (found == zelbar_model::NameIndex::kMissing) {
-          zelbar_model::printLine("glmFindMaterial():  can't find material \"" + std::string(name.c_str()) + "\".");
+          zelbar_model::printLine("glmFindMaterial():  can't find material \"" + zelbar_model::messageName(name.c_str()) + "\".");
           found = 0;
         }
         material = found;
@@ -435,7 +437,7 @@ bool glmFillPass(ObjModel* model, Reading& r) {
   const char* kinds[2] = {"normals", "texture coordinates"};
   for (int k = 0; k < 2; ++k) {
     if (!dangling[k]) continue;
-    zelbar_model::printLine("glmReadOBJ(): " + std::string(r.path) + ":" + std::to_string(s.lineOf(dangling[k])) +
+    zelbar_model::printLine("glmReadOBJ(): " + zelbar_model::messageName(r.path) + ":" + std::to_string(s.lineOf(dangling[k])) +
                             ": faces refer to " + kinds[k] + " but the file has none; they are read without them.");
   }
   return true;
@@ -446,14 +448,14 @@ bool glmFillPass(ObjModel* model, Reading& r) {
 ObjModel* glmTryReadOBJ(const char* path, std::string* error) {
   zelbar_model::TextFile file;
   if (!file.open(path)) {
-    if (error) *error = "glmReadOBJ() failed: can't open data file \"" + std::string(path) + "\".";
+    if (error) *error = "glmReadOBJ() failed: can't open data file \"" + zelbar_model::messageName(path) + "\".";
     return nullptr;
   }
   ObjModel* model = static_cast<ObjModel*>(std::calloc(1, sizeof(ObjModel)));
   TextScanner scanner(file.begin(), file.end());
   Reading r{path, &scanner, error, {}, {}, {}, {}};
   bool ok = model != nullptr;
-  if (!ok && error) *error = "glmReadOBJ() failed: " + std::string(path) + ": out of memory.";
+  if (!ok && error) *error = "glmReadOBJ() failed: " + zelbar_model::messageName(path) + ": out of memory.";
   if (ok) {
     model->filePath = copyString(path);
     ok = glmFirstPass(model, r);
@@ -527,7 +529,7 @@ uint32_t glmFindMaterial(ObjModel* model, const char* name) {
     const char* candidate = model->materialArray[i].name;
     if (candidate && std::strcmp(candidate, name) == 0) return i;
   }
-  zelbar_model::printLine("glmFindMaterial():  can't find material \"" + std::string(name) + "\".");
+  zelbar_model::printLine("glmFindMaterial():  can't find material \"" + zelbar_model::messageName(name) + "\".");
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // objtool as a program: its output, its exit statuses and its conversions.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -63,6 +64,31 @@ TEST(Objtool, WeldReportsRemovedPositions) {
   EXPECT_NE(readFile(dir.file("o.obj")).find("f 3//2 2//2 1//2\n"), std::string::npos);
 }
 
+struct WeldTolerance {
+  const char* text;
+  const char* out;
+};
+
+void PrintTo(const WeldTolerance& w, std::ostream* out) { *out << "--weld " << w.text; }
+
+class ObjtoolWeldTolerance : public ::testing::TestWithParam<WeldTolerance> {};
+
+// Two positions coincide exactly, so any tolerance above zero merges them and zero,
+// by the strict comparison, does not: the output shows which number the weld got.
+TEST_P(ObjtoolWeldTolerance, TakesAnyFiniteNonNegativeNumber) {
+  TempDir dir;
+  std::string in = dir.write("i.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 0\nf 1 2 3\nf 4 2 3\n");
+  ToolRun r = objtool("convert " + in + " " + dir.file("o.obj") + " --weld " + GetParam().text);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, ObjtoolWeldTolerance,
+                         ::testing::Values(WeldTolerance{"1e-40", "removed: 1\n"}, WeldTolerance{"0", "removed: 0\n"},
+                                           WeldTolerance{"-0", "removed: 0\n"},
+                                           WeldTolerance{"1e-50", "removed: 0\n"},
+                                           WeldTolerance{"0x1p-140", "removed: 1\n"}));
+
 struct Misuse {
   const char* arguments;
   int status;
@@ -88,9 +114,69 @@ INSTANTIATE_TEST_SUITE_P(Arguments, ObjtoolMisuse,
                                            Misuse{"info a b", 2}, Misuse{"convert in.obj", 2},
                                            Misuse{"convert a b --scale", 2}, Misuse{"convert a b --scale big", 2},
                                            Misuse{"convert a b --mode flat,shiny", 2},
-                                           Misuse{"convert a b --wobble", 2}, Misuse{"info /no/such.obj", 1},
+                                           Misuse{"convert a b --wobble", 2}, Misuse{"convert a b --weld -1", 2},
+                                           Misuse{"convert a b --weld -1e-40", 2}, Misuse{"convert a b --weld nan", 2},
+                                           Misuse{"convert a b --weld inf", 2}, Misuse{"convert a b --weld 1e40", 2},
+                                           Misuse{"convert a b --weld 0.1x", 2}, Misuse{"info /no/such.obj", 1},
                                            Misuse{"convert /no/such.obj /tmp/x.obj", 1},
                                            Misuse{"convert " ZELBAR_MODEL_FIXTURES "/cube.obj /no/dir/x.obj", 1}));
+
+// The input's MTL library, with lines the library writer does not keep. Written and
+// read back, its table holds the built-in default, the written "default" and wood.
+const char kChairObj[] = "mtllib chair.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\ng seat\nusemtl wood\nf 1 2 3\n";
+const char kChairMtl[] = "newmtl wood\nKd 0.6 0.4 0.2\nmap_Kd wood.png\nd 0.5\nillum 2\n";
+
+struct LibraryTarget {
+  const char* name;
+  const char* out;      // OUT, relative to the scratch folder
+  int status;
+  const char* written;  // the library file written, relative to the scratch folder
+  const char* mtllib;   // the library line in OUT
+};
+
+void PrintTo(const LibraryTarget& t, std::ostream* out) { *out << t.name; }
+
+class ObjtoolMaterialLibrary : public ::testing::TestWithParam<LibraryTarget> {};
+
+// in/chair.obj names chair.mtl; "linked" holds a hard link to it under the same name,
+// and "alias" is a symbolic link to the folder "in" itself.
+TEST_P(ObjtoolMaterialLibrary, NeverWritesOverTheInputsFiles) {
+  const LibraryTarget& t = GetParam();
+  TempDir dir;
+  std::string in = dir.write("in/chair.obj", kChairObj);
+  std::string mtl = dir.write("in/chair.mtl", kChairMtl);
+  dir.write("elsewhere/keep", "");
+  dir.write("linked/keep", "");
+  ASSERT_EQ(link(mtl.c_str(), dir.file("linked/chair.mtl").c_str()), 0);
+  ASSERT_EQ(symlink(dir.file("in").c_str(), dir.file("alias").c_str()), 0);
+
+  ToolRun r = objtool("convert " + in + " " + dir.file(t.out) + " --mode material");
+  EXPECT_EQ(r.status, t.status) << r.err;
+  EXPECT_EQ(readFile(mtl), kChairMtl);
+  EXPECT_EQ(readFile(in), kChairObj);
+  if (t.status != 0) {
+    EXPECT_NE(r.err.find("objtool: "), std::string::npos) << r.err;
+    return;
+  }
+  std::string written = readFile(dir.file(t.written));
+  EXPECT_EQ(written.rfind("#  \n#  Wavefront MTL generated", 0), 0u) << written;
+  EXPECT_NE(written.find("newmtl wood\nKa "), std::string::npos) << written;
+  std::string obj = readFile(dir.file(t.out));
+  EXPECT_NE(obj.find(std::string("\nmtllib ") + t.mtllib + "\n"), std::string::npos) << obj;
+  ToolRun back = objtool("info " + dir.file(t.out));
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_NE(back.out.find("materials: 3\n"), std::string::npos) << back.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ObjtoolMaterialLibrary,
+    ::testing::Values(LibraryTarget{"SameFolder", "in/chair2.obj", 0, "in/chair2.mtl", "chair2.mtl"},
+                      LibraryTarget{"OtherFolder", "elsewhere/chair2.obj", 0, "elsewhere/chair.mtl", "chair.mtl"},
+                      LibraryTarget{"HardLink", "linked/chair2.obj", 0, "linked/chair2.mtl", "chair2.mtl"},
+                      LibraryTarget{"FolderLink", "alias/chair2.obj", 0, "in/chair2.mtl", "chair2.mtl"},
+                      LibraryTarget{"NoExtension", "in/chair2", 0, "in/chair2.mtl", "chair2.mtl"},
+                      LibraryTarget{"OntoItself", "in/chair.obj", 1, "", ""}),
+    [](const ::testing::TestParamInfo<LibraryTarget>& info) { return std::string(info.param.name); });
 
 TEST(Objtool, HelpDocumentsEveryOption) {
   ToolRun r = objtool("--help");

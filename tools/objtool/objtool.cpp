@@ -1,6 +1,5 @@
 // objtool: prints a model's counts and extents, or reads a model, applies geometry
 // operations in the order given and writes it back with its material library.
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "tools/objtool/library_name.h"
 
 namespace {
 
@@ -49,11 +49,13 @@ int usageError(const std::string& why) {
   return 2;
 }
 
+// strtof flags underflow with ERANGE as it does overflow, but a number too small for a
+// float (a tolerance of 1e-40) is still a number: it reads as a tiny or zero value.
+// Only overflow, which reads as infinity, is refused with the other non-finite texts.
 bool parseNumber(const char* text, float* out) {
   char* end = nullptr;
-  errno = 0;
   float value = std::strtof(text, &end);
-  if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(value)) return false;
+  if (end == text || *end != '\0' || !std::isfinite(value)) return false;
   *out = value;
   return true;
 }
@@ -124,6 +126,7 @@ int convert(int argc, char** argv) {
       float value;
       if (i + 1 >= argc) return usageError(option + " needs a number");
       if (!parseNumber(argv[++i], &value)) return usageError(option + ": \"" + argv[i] + "\" is not a number");
+      if (option == "--weld" && value < 0) return usageError(option + ": \"" + argv[i] + "\" is negative");
       steps.push_back({option, value});
     } else if (option == "--mode") {
       if (i + 1 >= argc) return usageError("--mode needs a list");
@@ -136,6 +139,11 @@ int convert(int argc, char** argv) {
   ObjModel* model = glmTryReadOBJ(in, &error);
   if (!model) {
     std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  if ((mode & MODEL_MATERIAL) && !objtool::keepReadFilesSafe(model, in, out, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    glmFreeModel(model);
     return 1;
   }
   for (const Step& step : steps) {
