@@ -21,8 +21,8 @@ class MixerSound : public SoundOutput {
   MixerSound& operator=(const MixerSound&) = delete;
 
   // Starts path on a free channel and returns at once. The first request for a path
-  // decodes the file; a file that can't be decoded stays silent for the rest of the
-  // run. Nothing is printed. When all channels are busy the request is dropped.
+  // decodes the file; a file that can't be decoded, or is not a regular file (a FIFO,
+  // a device), stays silent for the rest of the run. Nothing is printed. When all channels are busy the request is dropped.
   void play(const char* path) override;
 
   // 1 when the audio device is open.
