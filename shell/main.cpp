@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/sound_player.h"
+#include "platform/console.h"
 #include "shell/game_window.h"
 #include "views/texture_set.h"
 
@@ -36,17 +37,24 @@ void startup_loader() {
     texture_set->loadBalls();
     game_window->setStatus("Welcome:");
     game_window->display();
+    // Only now may a command given during loading have its idle handling.
+    game_window->setLoading(0);
   }
   ++loader_calls;
 }
 
 int main(int argc, char** argv) {
+  // Before anything opens a file or the X connection, which could otherwise land on a
+  // closed descriptor 1 or 2 and receive the console's lines.
+  openStandardStreams();
+  ignoreBrokenPipes();
   std::atexit(cleanup_at_exit);
   glutInit(&argc, argv);
   game_window = new GameWindow("TORV - Zelbar v0.9", 600, 512, kDisplayMode, kCallbacks);
   texture_set = new TextureSet();
   sound_player = new SoundPlayer();
   game_window->createMenu();
+  game_window->setLoading(1);
   glutIdleFunc(startup_loader);
   glutMainLoop();
   return 0;
