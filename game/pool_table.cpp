@@ -5,6 +5,8 @@
 #include <GL/glut.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "game/ball_rack.h"
@@ -167,6 +169,13 @@ PoolTable::~PoolTable() { delete rack; }
 int PoolTable::buildTableLists(int which, GLuint list) {
   if (which == 0) {
     ObjModel* model = glmReadOBJ(kModelPath);
+    // An empty, comments-only or positions-only file reads without error but would put
+    // the balls on black; refused here, before the geometry steps warn about it.
+    if (model->triangleCount == 0) {
+      std::fprintf(stderr, "%s: no triangles\n", kModelPath);
+      std::fflush(stderr);
+      std::exit(1);
+    }
     glmFitUnit(model);
     glmScaleModel(model, static_cast<float>((tableWidth + 10) * 0.95));
     float size[3];
