@@ -14,6 +14,8 @@
 
 #include "platform/regular_file.h"
 
+#include "platform/data_folder.h"
+
 namespace {
 
 // The system's audio libraries (ALSA above all) print several lines of their own
@@ -93,7 +95,7 @@ void MixerSound::play(const char* path) {
     // replay costs nothing.
     Mix_Chunk* chunk = nullptr;
     std::vector<unsigned char> bytes;
-    if (readRegularFile(path, bytes) && !bytes.empty()) {
+    if (readRegularFile(DataFolder::find().locate(path).c_str(), bytes) && !bytes.empty()) {
       SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
       if (memory) chunk = Mix_LoadWAV_RW(memory, 1);
     }
