@@ -19,6 +19,11 @@ char* copyString(const char* begin, const char* end) {
 
 char* copyString(const char* text) { return copyString(text, text + std::strlen(text)); }
 
+std::string messageName(const std::string& name) {
+  if (name.size() <= kMessageNameBytes) return name;
+  return name.substr(0, kMessageNameBytes) + "\xE2\x80\xA6";
+}
+
 void printLine(const std::string& line) {
   std::fputs(line.c_str(), stdout);
   std::fputc('\n', stdout);

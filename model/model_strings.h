@@ -12,6 +12,13 @@ char* copyString(const char* begin, const char* end);
 // New copy (release with free) of a NUL-terminated string.
 char* copyString(const char* text);
 
+// Longest name, in bytes, that a message echoes whole.
+constexpr size_t kMessageNameBytes = 80;
+
+// The name as a message shows it: whole up to kMessageNameBytes bytes, else its first
+// kMessageNameBytes bytes followed by "…", so a hostile file can't flood the console.
+std::string messageName(const std::string& name);
+
 // Prints one line on the standard output and flushes it.
 void printLine(const std::string& line);
 

@@ -23,7 +23,7 @@ struct MtlReading {
 
 bool fail(const MtlReading& r, const char* at, const std::string& reason) {
   if (r.error) {
-    *r.error = "glmReadMTL() failed: " + r.path + ":" + std::to_string(r.scanner.lineOf(at)) + ": " +
+    *r.error = "glmReadMTL() failed: " + zelbar_model::messageName(r.path) + ":" + std::to_string(r.scanner.lineOf(at)) + ": " +
                reason + ".";
   }
   return false;
@@ -38,7 +38,7 @@ bool readFloats(const MtlReading& r, int n, float* out) {
     }
     float value;
     if (!zelbar_model::parseFloat(token, tokenEnd, &value)) {
-      return fail(r, token, "\"" + std::string(token, tokenEnd) + "\" is not a number");
+      return fail(r, token, "\"" + zelbar_model::messageName(std::string(token, tokenEnd)) + "\" is not a number");
     }
     out[i] = value;
   }
@@ -71,7 +71,7 @@ int glmTryReadMTL(ObjModel* model, const char* name, std::string* error) {
   std::free(directory);
   zelbar_model::TextFile file;
   if (!file.open(path.c_str())) {
-    if (error) *error = "glmReadMTL() failed: can't open material file \"" + path + "\".";
+    if (error) *error = "glmReadMTL() failed: can't open material file \"" + zelbar_model::messageName(path) + "\".";
     return 0;
   }
   TextScanner scanner(file.begin(), file.end());

@@ -37,7 +37,7 @@ struct Reading {
 
 bool fail(const Reading& r, const char* at, const std::string& reason) {
   if (r.error) {
-    *r.error = "glmReadOBJ() failed: " + std::string(r.path) + ":" +
+    *r.error = "glmReadOBJ() failed: " + zelbar_model::messageName(r.path) + ":" +
                std::to_string(r.scanner->lineOf(at)) + ": " + reason + ".";
   }
   return false;
@@ -141,7 +141,7 @@ bool parseCorner(const Reading& r, FaceForm* form, const uint32_t soFar[3], Corn
   int64_t numbers[3] = {0, 0, 0};
   const char* stop = begin;
   if (!parseVertexAt(begin, s.end(), form, numbers, &stop)) {
-    return fail(r, begin, "face vertex \"" + std::string(begin, s.tokenEndFrom(begin)) +
+    return fail(r, begin, "face vertex \"" + zelbar_model::messageName(std::string(begin, s.tokenEndFrom(begin))) +
                               "\" does not match the form of the face's first vertex");
   }
   s.setPosition(stop);
@@ -168,7 +168,8 @@ bool readFloats(const Reading& r, int n, float* out) {
     const char* stop = begin;
     if (!zelbar_model::parseFloatAt(begin, s.end(), &out[i], &stop) ||
         (stop < s.end() && !zelbar_model::isBlank(*stop))) {
-      return fail(r, begin, "\"" + std::string(begin, s.tokenEndFrom(begin)) + "\" is not a number");
+      return fail(r, begin,
+                  "\"" + zelbar_model::messageName(std::string(begin, s.tokenEndFrom(begin))) + "\" is not a number");
     }
     s.setPosition(stop);
   }
@@ -193,7 +194,8 @@ bool glmFirstPass(ObjModel* model, const Reading& r) {
         } else if (token[1] == 't') {
           ++texCoords;
         } else {
-          if (r.error) *r.error = std::string(kUnknownTokenPrefix) + " \"" + std::string(token, tokenEnd) + "\".";
+          if (r.error) *r.error = std::string(kUnknownTokenPrefix) + " \"" +
+                                  zelbar_model::messageName(std::string(token, tokenEnd)) + "\".";
           return false;
         }
         s.skipLine();
@@ -349,7 +351,7 @@ bool glmFillPass(ObjModel* model, const Reading& r) {
 ObjModel* glmTryReadOBJ(const char* path, std::string* error) {
   zelbar_model::TextFile file;
   if (!file.open(path)) {
-    if (error) *error = "glmReadOBJ() failed: can't open data file \"" + std::string(path) + "\".";
+    if (error) *error = "glmReadOBJ() failed: can't open data file \"" + zelbar_model::messageName(path) + "\".";
     return nullptr;
   }
   ObjModel* model = static_cast<ObjModel*>(std::calloc(1, sizeof(ObjModel)));
@@ -357,7 +359,7 @@ ObjModel* glmTryReadOBJ(const char* path, std::string* error) {
   std::unordered_map<const ObjGroup*, uint32_t> capacity;
   Reading r{path, &scanner, error, &capacity};
   bool ok = model != nullptr;
-  if (!ok && error) *error = "glmReadOBJ() failed: " + std::string(path) + ": out of memory.";
+  if (!ok && error) *error = "glmReadOBJ() failed: " + zelbar_model::messageName(path) + ": out of memory.";
   if (ok) {
     model->filePath = copyString(path);
     ok = glmFirstPass(model, r);
@@ -431,7 +433,7 @@ uint32_t glmFindMaterial(ObjModel* model, const char* name) {
     const char* candidate = model->materialArray[i].name;
     if (candidate && std::strcmp(candidate, name) == 0) return i;
   }
-  zelbar_model::printLine("glmFindMaterial():  can't find material \"" + std::string(name) + "\".");
+  zelbar_model::printLine("glmFindMaterial():  can't find material \"" + zelbar_model::messageName(name) + "\".");
   return 0;
 }
 

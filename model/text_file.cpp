@@ -1,5 +1,7 @@
 // Mapping the file avoids copying a large model out of the page cache and touching a
-// fresh buffer page by page; pipes and other unmappable files are read instead.
+// fresh buffer page by page; an empty file, or one the kernel won't map, is read instead.
+// Only regular files are read: a FIFO would hang the reader and a device could feed it
+// without end, so either fails just as a missing file does.
 #include "model/text_file.h"
 
 #include <fcntl.h>
@@ -17,14 +19,17 @@ TextFile::~TextFile() {
 }
 
 bool TextFile::open(const char* path) {
-  int fd = ::open(path, O_RDONLY);
+  // Without O_NONBLOCK, opening a FIFO waits for a writer before the type can be seen.
+  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  // Checked on the descriptor, so the file can't be swapped between check and read.
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     close(fd);
     return false;
   }
-  if (S_ISREG(info.st_mode) && info.st_size > 0) {
+  if (info.st_size > 0) {
     void* map = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     if (map != MAP_FAILED) {
       close(fd);

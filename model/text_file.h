@@ -1,5 +1,5 @@
-// A whole text file made readable in memory: mapped from the page cache when it can
-// be, read into a buffer otherwise.
+// A whole regular text file made readable in memory: mapped from the page cache when
+// it can be, read into a buffer otherwise.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +13,8 @@ class TextFile {
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
-  // Makes the file's bytes available; false when it can't be opened or read.
+  // Makes the file's bytes available; false when it can't be opened or read, or is not
+  // a regular file (a FIFO, a device, a directory).
   bool open(const char* path);
 
   // The file's bytes, [begin(), end()); nothing may be read at end().

@@ -107,7 +107,7 @@ int glmTryWriteMTL(ObjModel* model, const char* objPath, const char* name, std::
   std::free(directory);
   FILE* file = std::fopen(path.c_str(), "w");
   if (!file) {
-    if (error) *error = "glmWriteMTL() failed: can't open file \"" + path + "\".";
+    if (error) *error = "glmWriteMTL() failed: can't open file \"" + zelbar_model::messageName(path) + "\".";
     return 0;
   }
   writeHeader(file, "MTL");
@@ -124,7 +124,7 @@ int glmTryWriteMTL(ObjModel* model, const char* objPath, const char* name, std::
   bool ok = std::ferror(file) == 0;
   ok = std::fclose(file) == 0 && ok;
   if (!ok) {
-    if (error) *error = "glmWriteMTL() failed: can't write file \"" + path + "\".";
+    if (error) *error = "glmWriteMTL() failed: can't write file \"" + zelbar_model::messageName(path) + "\".";
     return 0;
   }
   return 1;
@@ -142,7 +142,8 @@ int glmTryWriteOBJ(ObjModel* model, const char* path, unsigned mode, std::string
   mode = checkedWriteMode(model, mode);
   FILE* file = std::fopen(path, "w");
   if (!file) {
-    if (error) *error = "glmWriteOBJ() failed: can't open file \"" + std::string(path) + "\" to write.";
+    if (error) *error = "glmWriteOBJ() failed: can't open file \"" + zelbar_model::messageName(path) +
+                       "\" to write.";
     return 0;
   }
   writeHeader(file, "OBJ");
@@ -185,7 +186,7 @@ int glmTryWriteOBJ(ObjModel* model, const char* path, unsigned mode, std::string
   bool ok = std::ferror(file) == 0;
   ok = std::fclose(file) == 0 && ok;
   if (!ok) {
-    if (error) *error = "glmWriteOBJ() failed: can't write file \"" + std::string(path) + "\".";
+    if (error) *error = "glmWriteOBJ() failed: can't write file \"" + zelbar_model::messageName(path) + "\".";
     return 0;
   }
   return 1;

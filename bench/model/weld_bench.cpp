@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "tests/model/quadratic_weld.h"
+#include "tests/support/quadratic_weld.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "model/model.h"
 #include "tests/model/model_builder.h"
-#include "tests/model/quadratic_weld.h"
+#include "tests/support/quadratic_weld.h"
 
 using zelbar_test::buildModel;
 

@@ -1,0 +1,156 @@
+// Input meant to hurt the reader: files that are not regular files (a FIFO would hang
+// it, a device would feed it without end) and names long enough to flood a message.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "model/model.h"
+#include "tests/model/temp_dir.h"
+
+using zelbar_test::TempDir;
+
+namespace {
+
+const std::string kEllipsis = "\xE2\x80\xA6";
+
+// A reader that regresses into blocking on a FIFO would hang the whole test binary;
+// the alarm's default action ends it instead, and the test fails.
+class Watchdog {
+ public:
+  Watchdog() { alarm(20); }
+  ~Watchdog() { alarm(0); }
+};
+
+// Everything the library says about a file that isn't a regular one.
+struct NotRegular {
+  const char* what;
+  // Makes `name` inside dir something other than a regular file; returns false when
+  // the system won't.
+  bool (*make)(const TempDir& dir, const std::string& name);
+};
+
+void PrintTo(const NotRegular& c, std::ostream* out) { *out << c.what; }
+
+bool makeFifo(const TempDir& dir, const std::string& name) {
+  return mkfifo(dir.file(name).c_str(), 0600) == 0;
+}
+
+bool makeDirectory(const TempDir& dir, const std::string& name) {
+  return mkdir(dir.file(name).c_str(), 0700) == 0;
+}
+
+bool makeDeviceLink(const TempDir& dir, const std::string& name) {
+  return symlink("/dev/zero", dir.file(name).c_str()) == 0;
+}
+
+class NotRegularFile : public ::testing::TestWithParam<NotRegular> {
+ protected:
+  TempDir dir_;
+  Watchdog watchdog_;
+};
+
+TEST_P(NotRegularFile, AsTheModelFailsLikeAMissingFile) {
+  ASSERT_TRUE(GetParam().make(dir_, "m.obj"));
+  std::string path = dir_.file("m.obj");
+  std::string error;
+  EXPECT_EQ(glmTryReadOBJ(path.c_str(), &error), nullptr);
+  EXPECT_EQ(error, "glmReadOBJ() failed: can't open data file \"" + path + "\".");
+}
+
+TEST_P(NotRegularFile, AsTheMaterialLibraryFailsLikeAMissingFile) {
+  ASSERT_TRUE(GetParam().make(dir_, "m.mtl"));
+  std::string path = dir_.write("m.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  std::string error;
+  EXPECT_EQ(glmTryReadOBJ(path.c_str(), &error), nullptr);
+  EXPECT_EQ(error, "glmReadMTL() failed: can't open material file \"" + dir_.file("m.mtl") + "\".");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotRegularFile,
+                         ::testing::Values(NotRegular{"fifo", makeFifo}, NotRegular{"directory", makeDirectory},
+                                           NotRegular{"device", makeDeviceLink}));
+
+TEST(NotRegularFileDeath, FifoModelEndsTheProcessWithTheMissingFileMessage) {
+  TempDir dir;
+  ASSERT_TRUE(makeFifo(dir, "m.obj"));
+  std::string path = dir.file("m.obj");
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        glmReadOBJ(path.c_str());
+      },
+      ::testing::ExitedWithCode(1), "glmReadOBJ\\(\\) failed: can't open data file \"" + path + "\"\\.");
+}
+
+TEST(NotRegularFile, LibraryPathClimbingToADeviceIsRefused) {
+  // "mtllib ../../dev/zero", with as many steps up as it takes from the model's folder.
+  Watchdog watchdog;
+  TempDir dir;
+  std::string up;
+  for (const auto& part : std::filesystem::path(dir.path()).relative_path()) {
+    (void)part;
+    up += "../";
+  }
+  std::string path = dir.write("m.obj", "mtllib " + up + "dev/zero\nv 0 0 0\n");
+  std::string error;
+  EXPECT_EQ(glmTryReadOBJ(path.c_str(), &error), nullptr);
+  EXPECT_EQ(error, "glmReadMTL() failed: can't open material file \"" + dir.path() + "/" + up + "dev/zero\".");
+}
+
+// Each hostile name, where it ends up, and the message expected with the name cut.
+class LongNames : public ::testing::Test {
+ protected:
+  std::string failure(const std::string& text) {
+    path_ = dir_.write("m.obj", text);
+    std::string error;
+    ObjModel* model = glmTryReadOBJ(path_.c_str(), &error);
+    EXPECT_EQ(model, nullptr);
+    glmFreeModel(model);
+    return error;
+  }
+  TempDir dir_;
+  std::string path_;
+};
+
+TEST_F(LongNames, UnknownKeywordIsCutToEightyBytes) {
+  std::string keyword = "vq" + std::string(10 << 20, 'k');
+  EXPECT_EQ(failure(keyword + " 1 2\n"),
+            "glmFirstPass(): Unknown token \"" + keyword.substr(0, 80) + kEllipsis + "\".");
+}
+
+TEST_F(LongNames, BadNumberAndFaceVertexAreCut) {
+  std::string number(5000, '7');
+  number += "x";
+  std::string error = failure("v 1 " + number + " 3\n");
+  EXPECT_EQ(error,
+            "glmReadOBJ() failed: " + path_ + ":1: \"" + number.substr(0, 80) + kEllipsis + "\" is not a number.");
+  std::string vertex = "2/" + std::string(300, '1');
+  error = failure("v 0 0 0\nv 0 0 0\nv 0 0 0\nf 1 " + vertex + " 3\n");
+  EXPECT_EQ(error, "glmReadOBJ() failed: " + path_ + ":4: face vertex \"" + vertex.substr(0, 80) + kEllipsis +
+                       "\" does not match the form of the face's first vertex.");
+}
+
+TEST_F(LongNames, MaterialLibraryPathIsCut) {
+  std::string name(4000, 'm');
+  std::string full = dir_.path() + "/" + name;
+  EXPECT_EQ(failure("mtllib " + name + "\n"),
+            "glmReadMTL() failed: can't open material file \"" + full.substr(0, 80) + kEllipsis + "\".");
+}
+
+TEST_F(LongNames, UnknownMaterialWarningIsCutAndNamesUpToEightyBytesStayWhole) {
+  std::string exact(80, 'e');
+  std::string longer(10 << 20, 'u');
+  std::string path = dir_.write("m.obj", "usemtl " + exact + "\nusemtl " + longer + "\nv 0 0 0\n");
+  testing::internal::CaptureStdout();
+  ObjModel* model = glmTryReadOBJ(path.c_str(), nullptr);
+  std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_NE(model, nullptr);
+  glmFreeModel(model);
+  EXPECT_EQ(out, "glmFindMaterial():  can't find material \"" + exact + "\".\n" +
+                     "glmFindMaterial():  can't find material \"" + longer.substr(0, 80) + kEllipsis + "\".\n");
+}
+
+}  // namespace
