@@ -91,6 +91,7 @@ class TextScanner {
     return p;
   }
 
+  const char* begin() const { return begin_; }
   const char* position() const { return cursor_; }
   void setPosition(const char* p) { cursor_ = p; }
   const char* end() const { return end_; }
