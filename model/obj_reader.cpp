@@ -110,7 +110,7 @@ enum FaceForm { FORM_UNKNOWN, POSITION_NORMAL, POSITION_TEXTURE_NORMAL, POSITION
 // FORM_UNKNOWN, by its slashes) into numbers (position, texture, normal); *stop is set
 // after it. False when it does not match.
 inline bool parseVertexAt(const char* p, const char* end, FaceForm* form, int64_t numbers[3], const char** stop) {
-  if (!zelbar_model::parseInteger(p, end, &numbers[0], &p)) return false;
+  if (!zelbar_model::parseIndexFast(p, end, &numbers[0], &p)) return false;
   FaceForm f = *form;
   if (f == FORM_UNKNOWN) {
     if (p < end && *p == '/') {
@@ -129,14 +129,14 @@ inline bool parseVertexAt(const char* p, const char* end, FaceForm* form, int64_
   switch (f) {
     case POSITION_NORMAL:
       if (end - p < 3 || p[0] != '/' || p[1] != '/') return false;
-      if (!zelbar_model::parseInteger(p + 2, end, &numbers[2], &p)) return false;
+      if (!zelbar_model::parseIndexFast(p + 2, end, &numbers[2], &p)) return false;
       break;
     case POSITION_TEXTURE_NORMAL:
-      if (p >= end || *p != '/' || !zelbar_model::parseInteger(p + 1, end, &numbers[1], &p)) return false;
-      if (p >= end || *p != '/' || !zelbar_model::parseInteger(p + 1, end, &numbers[2], &p)) return false;
+      if (p >= end || *p != '/' || !zelbar_model::parseIndexFast(p + 1, end, &numbers[1], &p)) return false;
+      if (p >= end || *p != '/' || !zelbar_model::parseIndexFast(p + 1, end, &numbers[2], &p)) return false;
       break;
     case POSITION_TEXTURE:
-      if (p >= end || *p != '/' || !zelbar_model::parseInteger(p + 1, end, &numbers[1], &p)) return false;
+      if (p >= end || *p != '/' || !zelbar_model::parseIndexFast(p + 1, end, &numbers[1], &p)) return false;
       break;
     default:
       break;
@@ -148,6 +148,19 @@ inline bool parseVertexAt(const char* p, const char* end, FaceForm* form, int64_
 struct Corner {
   uint32_t position, texCoord, normal;
 };
+
+// The form that parseVertexAt decides for the first vertex of a face at p (which
+// begins like an integer), without reading its numbers. A vertex that matches no
+// form is reported by parseVertexAt when the face is read in the form given here.
+inline FaceForm faceFormAt(const char* p, const char* end) {
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  while (p < end && static_cast<unsigned char>(*p - '0') < 10) ++p;
+  if (p >= end || *p != '/') return POSITION_ONLY;
+  if (p + 1 < end && p[1] == '/') return POSITION_NORMAL;
+  const char* q = p + 1;
+  while (q < end && *q != '/' && !zelbar_model::isBlank(*q)) ++q;
+  return q < end && *q == '/' ? POSITION_TEXTURE_NORMAL : POSITION_TEXTURE;
+}
 
 // Turns an OBJ reference into a 1-based index: positive ones must not pass the
 // elements read so far, negative ones count back from the last of them.
@@ -225,7 +238,7 @@ inline bool readFloatHere(Stretch& h, float* out) {
   TextScanner& s = h.scanner;
   const char* begin = s.position();
   const char* stop = begin;
-  if (!zelbar_model::parseFloatAt(begin, s.end(), out, &stop) || (stop < s.end() && !zelbar_model::isBlank(*stop))) {
+  if (!zelbar_model::parseFloatFast(begin, s.end(), out, &stop) || (stop < s.end() && !zelbar_model::isBlank(*stop))) {
     return fail(h, begin,
                 "\"" + zelbar_model::messageName(std::string(begin, s.tokenEndFrom(begin))) + "\" is not a number");
   }
@@ -235,10 +248,22 @@ inline bool readFloatHere(Stretch& h, float* out) {
 
 inline bool readFloats(Stretch& h, int n, float* out) {
   TextScanner& s = h.scanner;
+  const char* end = s.end();
+  const char* p = s.position();
   for (int i = 0; i < n; ++i) {
-    if (!s.skipBlanks()) return fail(h, s.position(), "the file ends where a number was expected");
-    if (!readFloatHere(h, &out[i])) return false;
+    while (p < end && zelbar_model::isBlank(*p)) ++p;
+    if (p >= end) {
+      s.setPosition(p);
+      return fail(h, p, "the file ends where a number was expected");
+    }
+    const char* stop;
+    if (!zelbar_model::parseFloatFast(p, end, &out[i], &stop) || (stop < end && !zelbar_model::isBlank(*stop))) {
+      s.setPosition(p);
+      return readFloatHere(h, &out[i]);  // reports the token
+    }
+    p = stop;
   }
+  s.setPosition(p);
   return true;
 }
 
@@ -261,6 +286,137 @@ bool readTexCoord(Stretch& h, const char* keyword, float* out) {
   return true;
 }
 
+// Where one stretch writes its triangles and its groups' triangle lists.
+struct TriangleSink {
+  ObjTriangle* triangles;
+  uint32_t next;   // the next triangle to write
+  uint32_t count;  // the model's triangle count
+  uint32_t* indices;  // the current group's triangle list
+  uint32_t* fill;     // its next entry
+  uint32_t limit;     // the end of this stretch's slice of it
+};
+
+// The corners after the first of a face whose form the first decided, read in that
+// form without deciding anything per corner, and the fan of triangles they make.
+template <FaceForm F>
+bool fillFace(Stretch& h, const ObjModel* model, const char* keyword, const uint32_t soFar[3], TriangleSink* sink) {
+  TextScanner& s = h.scanner;
+  const char* end = s.end();
+  const char* p = s.position();
+  const bool texCoords = F == POSITION_TEXTURE_NORMAL || F == POSITION_TEXTURE;
+  const bool normals = F == POSITION_TEXTURE_NORMAL || F == POSITION_NORMAL;
+  const bool noTexCoords = model->texCoordCount == 0, noNormals = model->normalCount == 0;
+  Corner c[3];
+  for (int corner = 0;; ++corner) {
+    while (p < end && zelbar_model::isBlank(*p)) ++p;
+    if (!zelbar_model::integerStart(p, end)) {
+      if (corner < 3) {
+        s.setPosition(p);
+        return fail(h, keyword, "face with fewer than three vertices");
+      }
+      break;
+    }
+    const char* at = p;
+    int64_t numbers[3] = {0, 0, 0};
+    bool matches = zelbar_model::parseIndexFast(p, end, &numbers[0], &p);
+    if (matches && F == POSITION_NORMAL) {
+      matches = end - p >= 3 && p[0] == '/' && p[1] == '/' && zelbar_model::parseIndexFast(p + 2, end, &numbers[2], &p);
+    } else if (matches && texCoords) {
+      matches = p < end && *p == '/' && zelbar_model::parseIndexFast(p + 1, end, &numbers[1], &p);
+      if (matches && normals) matches = p < end && *p == '/' && zelbar_model::parseIndexFast(p + 1, end, &numbers[2], &p);
+    }
+    if (!matches || (p < end && !zelbar_model::isBlank(*p))) {
+      s.setPosition(at);
+      FaceForm form = corner == 0 ? FORM_UNKNOWN : F;
+      Corner ignored;
+      return parseCorner(h, model, &form, soFar, &ignored);  // reports the mismatch
+    }
+    Corner& next = c[corner < 3 ? corner : 2];
+    if (corner >= 3) c[1] = c[2];
+    next.texCoord = 0;
+    next.normal = 0;
+    if (!resolve(h, at, numbers[0], soFar[0], "position", &next.position)) return false;
+    if (texCoords) {
+      if (noTexCoords) {
+        if (!h.firstDanglingTexCoord) h.firstDanglingTexCoord = at;
+      } else if (!resolve(h, at, numbers[1], soFar[1], "texture coordinate", &next.texCoord)) {
+        return false;
+      }
+    }
+    if (normals) {
+      if (noNormals) {
+        if (!h.firstDanglingNormal) h.firstDanglingNormal = at;
+      } else if (!resolve(h, at, numbers[2], soFar[2], "normal", &next.normal)) {
+        return false;
+      }
+    }
+    if (corner < 2) continue;
+    if (sink->next >= sink->count || *sink->fill >= sink->limit) {
+      s.setPosition(p);
+      return fail(h, keyword, "more triangles than counted");
+    }
+    ObjTriangle t;
+    for (int k = 0; k < 3; ++k) {
+      t.vertexIndex[k] = c[k].position;
+      t.texCoordIndex[k] = c[k].texCoord;
+      t.normalIndex[k] = c[k].normal;
+    }
+    t.facetNormalIndex = 0;
+    std::memcpy(&sink->triangles[sink->next], &t, sizeof t);
+    sink->indices[(*sink->fill)++] = sink->next++;
+  }
+  s.setPosition(p);
+  return true;
+}
+
+// Counts the vertex words of a face line that holds nothing but unsigned vertex words
+// (digits and slashes, each word beginning with a digit) and blanks, and that the
+// next line does not continue; sets *after past its line end. False, with nothing
+// counted, for any other line: the word-by-word count then decides. Sixteen bytes
+// are classified at a time.
+inline bool plainFaceCorners(const char* p, const char* end, uint64_t* corners, const char** after) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r');
+  const __m128i feed = _mm_set1_epi8('\n'), slash = _mm_set1_epi8('/');
+  const __m128i belowWord = _mm_set1_epi8('/' - 1), aboveWord = _mm_set1_epi8('9' + 1);
+  uint64_t count = 0;
+  unsigned carry = 0;  // the last byte of the previous block was inside a word
+  while (end - p >= 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned word = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(x, belowWord), _mm_cmplt_epi8(x, aboveWord))));
+    unsigned blank = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, tab)), _mm_cmpeq_epi8(x, cr))));
+    unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, feed)));
+    unsigned slashes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, slash)));
+    unsigned line = feeds ? (feeds & (0u - feeds)) - 1 : 0xFFFFu;  // the bytes before the line feed
+    if ((~(word | blank)) & line) return false;
+    unsigned starts = word & ~((word << 1) | carry) & line;
+    if (starts & slashes) return false;
+    for (; starts; starts &= starts - 1) ++count;
+    if (feeds) {
+      const char* next = p + __builtin_ctz(feeds) + 1;
+      // A next line that begins with a blank or a number may go on with this face.
+      if (next < end && (zelbar_model::isBlank(*next) || zelbar_model::integerStart(next, end) || *next == '+' ||
+                         *next == '-')) {
+        return false;
+      }
+      *corners = count;
+      *after = next;
+      return true;
+    }
+    carry = (word >> 15) & 1;
+    p += 16;
+  }
+#else
+  (void)p;
+  (void)end;
+  (void)corners;
+  (void)after;
+#endif
+  return false;
+}
+
 // Counts positions, normals, texture coordinates, triangles and each group's
 // triangles of the stretch, and notes its material libraries and group lines. Stops
 // at the first error, as reading the whole file would.
@@ -273,7 +429,7 @@ bool countStretch(Stretch& h) {
   if (h.begin == s.begin()) h.groupIndex.addFirst("default", 0);
   const char* token;
   const char* tokenEnd;
-  while (s.nextToken(&token, &tokenEnd) && token < h.stop) {
+  while (s.nextKeyword(&token, &tokenEnd) && token < h.stop) {
     switch (token[0]) {
       case 'v':
         if (tokenEnd - token == 1) {
@@ -323,11 +479,16 @@ bool countStretch(Stretch& h) {
         uint64_t corners = 0;
         const char* p = s.position();
         const char* end = s.end();
-        for (;;) {
-          while (p < end && zelbar_model::isBlank(*p)) ++p;
-          if (!zelbar_model::integerStart(p, end)) break;
-          ++corners;
-          while (p < end && !zelbar_model::isBlank(*p)) ++p;
+        const char* after;
+        if (plainFaceCorners(p, end, &corners, &after)) {
+          p = after;
+        } else {
+          for (;;) {
+            while (p < end && zelbar_model::isBlank(*p)) ++p;
+            if (!zelbar_model::integerStart(p, end)) break;
+            ++corners;
+            while (p < end && !zelbar_model::isBlank(*p)) ++p;
+          }
         }
         s.setPosition(p);
         if (corners < 3) return fail(h, token, "face with fewer than three vertices");
@@ -372,7 +533,7 @@ bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>
   const uint32_t* limit = h.limit.data();
   const char* token;
   const char* tokenEnd;
-  while (s.nextToken(&token, &tokenEnd) && token < h.stop) {
+  while (s.nextKeyword(&token, &tokenEnd) && token < h.stop) {
     switch (token[0]) {
       case 'v':
         if (tokenEnd - token == 1) {
@@ -413,30 +574,27 @@ bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>
         h.materialSet[slot] = material;
         break;
       case 'f': {
-        FaceForm form = FORM_UNKNOWN;
-        Corner c[3];
-        for (int i = 0; i < 3; ++i) {
-          if (!s.integerNext()) return fail(h, token, "face with fewer than three vertices");
-          if (!parseCorner(h, model, &form, soFar, &c[i])) return false;
+        if (!s.integerNext()) return fail(h, token, "face with fewer than three vertices");
+        FaceForm form = faceFormAt(s.position(), s.end());
+        TriangleSink sink{model->triangleArray, triangles, model->triangleCount,
+                          groups[slot].group->triangleIndices, &fill[slot], limit[slot]};
+        bool ok = false;
+        switch (form) {
+          case POSITION_TEXTURE_NORMAL:
+            ok = fillFace<POSITION_TEXTURE_NORMAL>(h, model, token, soFar, &sink);
+            break;
+          case POSITION_TEXTURE:
+            ok = fillFace<POSITION_TEXTURE>(h, model, token, soFar, &sink);
+            break;
+          case POSITION_NORMAL:
+            ok = fillFace<POSITION_NORMAL>(h, model, token, soFar, &sink);
+            break;
+          default:
+            ok = fillFace<POSITION_ONLY>(h, model, token, soFar, &sink);
+            break;
         }
-        for (bool first = true; first || s.integerNext(); first = false) {
-          if (!first) {
-            c[1] = c[2];
-            if (!parseCorner(h, model, &form, soFar, &c[2])) return false;
-          }
-          if (triangles >= model->triangleCount || fill[slot] >= limit[slot]) {
-            return fail(h, token, "more triangles than counted");
-          }
-          ObjTriangle& t = model->triangleArray[triangles];
-          for (int k = 0; k < 3; ++k) {
-            t.vertexIndex[k] = c[k].position;
-            t.texCoordIndex[k] = c[k].texCoord;
-            t.normalIndex[k] = c[k].normal;
-          }
-          t.facetNormalIndex = 0;
-          groups[slot].group->triangleIndices[fill[slot]++] = triangles;
-          ++triangles;
-        }
+        if (!ok) return false;
+        triangles = sink.next;
         break;
       }
       default:  // comments, the material library line and everything else
