@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -307,7 +308,11 @@ int PoolTable::pushStick(int amount) {
     stickShown = 0;
     stickDistance = -0.5f;
     double a = (stickAngle + 90) * 0.0174532925;
-    rack->kick(0, static_cast<float>(std::cos(a) * amount), static_cast<float>(std::sin(a) * amount));
+    // Below the 41.875-unit span of ball centres across the table, so that one mirror
+    // of an overshoot at a cushion always lands on the table.
+    constexpr int kMaxSpeed = 40;
+    const int speed = std::min(amount, kMaxSpeed);
+    rack->kick(0, static_cast<float>(std::cos(a) * speed), static_cast<float>(std::sin(a) * speed));
     if (sound_player) sound_player->play("data/hit_cue.wav");
     return 1;
   }
