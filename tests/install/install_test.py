@@ -7,8 +7,10 @@ Usage: install_test.py CMAKE BUILD_DIR SOURCE_DIR VERSION CASE   (each CASE is o
   layout         exactly the files a user needs; the desktop entry passes
                  desktop-file-validate; objtool's manual page renders without warnings
   cmake_package  a project of its own builds against find_package(ZelbarModel) and runs
-                 on a fixture (Zelbar::model), and compiles a display list (Zelbar::model_gl)
-  pkgconfig      the same reader built with nothing but pkg-config's flags
+                 on a fixture (Zelbar::model), and compiles a display list (Zelbar::model_gl);
+                 so does the README's example, taken from the README as it stands
+  pkgconfig      the same reader, and the README's example with the README's command,
+                 built with nothing but pkg-config's flags
   game           --help and --version without a display; the installed tree, moved
                  elsewhere, started from a folder without art, shows "Welcome:"; a missing
                  file names the folder it was looked for in
@@ -47,6 +49,30 @@ PER_CONFIGURATION = re.compile(r"^lib/cmake/ZelbarModel/ZelbarModel(GL)?Targets-
 # "side", the materials "default", "red" and "green", spanning 1 by 1.5 by 0.
 FIXTURE_REPORT = ("vertices: 5\ntriangles: 7\ngroups: 3\nmaterials: 3\nextents: 1 1.5 0\n"
                   "written triangles: 7\n")
+
+
+# The README example's report on the same fixture, fitted to span 2 along y.
+README_REPORT = "5 positions, 7 triangles, size 1.33333 x 2 x 0\n"
+
+
+def readme_example(folder):
+    """Writes the README's model-library example (its CMakeLists.txt and source) into
+    folder; returns the README's shell line that builds it with pkg-config."""
+    text = open(os.path.join(SOURCE_DIR, "README.md")).read()
+    section = text.split("## Use the model library in your project", 1)[1].split("\n## ", 1)[0]
+    blocks = re.findall(r"```(\w+)\n(.*?)```", section, re.S)
+    cmake = [body for kind, body in blocks if kind == "cmake"]
+    cpp = [body for kind, body in blocks if kind == "cpp"]
+    pkg = [line for kind, body in blocks if kind == "sh" for line in body.splitlines() if "pkg-config" in line]
+    check(len(cmake) == 1 and len(cpp) == 1 and len(pkg) == 1,
+          "the README's example wants one cmake block, one cpp block and one pkg-config line")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "CMakeLists.txt"), "w") as f:
+        f.write(cmake[0])
+    source = re.search(r"add_executable\(\w+ (\S+)\)", cmake[0]).group(1)
+    with open(os.path.join(folder, source), "w") as f:
+        f.write(cpp[0])
+    return pkg[0]
 
 
 def check(condition, message):
@@ -104,8 +130,15 @@ def case_layout(tmp):
     check(r.stderr == "", "groff warnings:\n" + r.stderr)
     text = re.sub(".\b", "", r.stdout)   # no bold or underline overstrikes
     for words in ("objtool - inspect and convert Wavefront OBJ models", "objtool info FILE",
-                  "--weld TOLERANCE", "EXIT STATUS", "--version"):
+                  "objtool convert IN OUT", "EXIT STATUS"):
         check(words in text, "the manual page lacks %r:\n%s" % (words, text))
+    # Every option the installed objtool knows has its entry, with its argument.
+    usage = run([os.path.join(prefix, "bin", "objtool"), "--help"]).stdout
+    options = re.findall(r"^\s+(?:objtool )?(--[a-z-]+(?: [A-Z]+)?)", usage, re.M)
+    check(len(options) >= 10, "objtool --help shows too few options:\n" + usage)
+    for option in options:
+        check(re.search(r"^\s+" + re.escape(option) + r"(\s|$)", text, re.M),
+              "the manual page has no entry for %r:\n%s" % (option, text))
 
 
 def case_cmake_package(tmp):
@@ -118,6 +151,13 @@ def case_cmake_package(tmp):
     check(r.stdout == FIXTURE_REPORT, "model_info printed:\n%s\nwant:\n%s" % (r.stdout, FIXTURE_REPORT))
     r = run([os.path.join(build, "model_list"), FIXTURE])
     check(r.stdout == "display list: made\n", "model_list printed: %r" % r.stdout)
+
+    example = os.path.join(tmp, "readme")
+    readme_example(example)
+    run([CMAKE, "-S", example, "-B", os.path.join(example, "build"), "-DCMAKE_PREFIX_PATH=" + prefix])
+    run([CMAKE, "--build", os.path.join(example, "build")])
+    r = run([os.path.join(example, "build", "model_summary"), FIXTURE])
+    check(r.stdout == README_REPORT, "the README's example printed %r, want %r" % (r.stdout, README_REPORT))
 
 
 def case_pkgconfig(tmp):
@@ -137,6 +177,13 @@ def case_pkgconfig(tmp):
     gl = [f for f in run(["pkg-config", "--libs", "zelbar-model-gl"], env=env).stdout.split()
           if f.startswith("-l")]
     check(gl == ["-lzelbar_model_gl", "-lzelbar_model", "-lGL"], "zelbar-model-gl links %s" % gl)
+
+    # The README's own command, in the folder of the README's example.
+    example = os.path.join(tmp, "readme")
+    command = readme_example(example)
+    run(["bash", "-c", "set -e; " + command], cwd=example, env=env)
+    r = run([os.path.join(example, "a.out"), FIXTURE])
+    check(r.stdout == README_REPORT, "the README's example printed %r" % r.stdout)
 
 
 def wait_welcome(game, timeout=60):
