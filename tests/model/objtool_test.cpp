@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/model/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using zelbar_test::fixture;
 using zelbar_test::readFile;

@@ -15,30 +15,25 @@
 #include <vector>
 
 #include "platform/mixer_sound.h"
-#include "tests/platform/wav_file.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/wav_file.h"
 
 namespace {
 
 // Each test gets its own folder of sounds and its own SDL audio driver choice.
 class MixerSoundTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zelbar-sound-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
   void TearDown() override {
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
-    std::system(("rm -rf '" + dir + "'").c_str());
   }
-  std::string file(const std::string& name) const { return dir + "/" + name; }
+  std::string file(const std::string& name) const { return dir.file(name); }
   static int lineCount(const std::string& text) {
     int lines = 0;
     for (char c : text) lines += c == '\n';
     return lines;
   }
-  std::string dir;
+  zelbar_test::TempDir dir;
 };
 
 TEST_F(MixerSoundTest, NoDeviceSaysSoOnceAndDropsEveryRequestSilently) {
