@@ -30,6 +30,44 @@ bool isMoving(float vx, float vy) {
   return std::fabs(static_cast<double>(vx)) + std::fabs(static_cast<double>(vy)) > kStopThreshold;
 }
 
+// Where the straight path of ball's last step, from (startX, startY) to (x, y), first
+// comes within contact distance of another ball on the table. Contacts are otherwise
+// tested only where a step ends, so a fast ball would pass through a ball in between.
+// Returns the index of the ball to stop at, with the fraction of the path in *stopAt,
+// or -1 when no ball on the path is passed through, so that the ordinary contact pass
+// sees every touch. A ball whose reach the step started in is left to that pass.
+int pathStop(const Ball& ball, const Ball* balls, int count, double* stopAt) {
+  const double sx = ball.startX;
+  const double sy = ball.startY;
+  const double dx = static_cast<double>(ball.x) - sx;
+  const double dy = static_cast<double>(ball.y) - sy;
+  const double a = dx * dx + dy * dy;
+  if (a == 0) return -1;
+  int first = -1;
+  double firstT = 0;
+  bool passedThrough = false;
+  for (int i = 0; i < count; ++i) {
+    if (i == ball.number || !balls[i].isOnTable()) continue;
+    const double fx = sx - balls[i].x;
+    const double fy = sy - balls[i].y;
+    const double b = 2 * (fx * dx + fy * dy);
+    const double c = fx * fx + fy * fy - kContact * kContact;
+    if (c <= 0) continue;
+    const double discriminant = b * b - 4 * a * c;
+    if (discriminant < 0) continue;
+    const double t = (-b - std::sqrt(discriminant)) / (2 * a);
+    if (t < 0 || t > 1) continue;
+    if (ball.distanceTo(balls[i]) > kContact) passedThrough = true;
+    if (first < 0 || t < firstT) {
+      first = i;
+      firstT = t;
+    }
+  }
+  if (!passedThrough) return -1;
+  *stopAt = firstT;
+  return first;
+}
+
 }  // namespace
 
 Ball::Ball() : list(0) { reset(0, 0, 0); }
@@ -45,6 +83,7 @@ int Ball::reset(int n, int wire, int tex) {
   rollY = 0;
   x = y = z = 0;
   vx = vy = 0;
+  startX = startY = 0;
   return 0;
 }
 
@@ -115,6 +154,8 @@ float Ball::distanceTo(const Ball& other) const {
 }
 
 int Ball::move(int maxX, int maxY) {
+  startX = x;
+  startY = y;
   x = static_cast<float>(static_cast<double>(x) + vx);
   rollX = (rollX + rollFor(vx)) % 360;
 
@@ -162,15 +203,35 @@ int Ball::collide(Ball* balls, int count) {
   vx = static_cast<float>(vx - vx * kFriction);
   vy = static_cast<float>(vy - vy * kFriction);
 
-  // The whole velocity goes to the first ball touched; any later one in reach
-  // receives the (then zero) velocity and stops.
-  for (int i = 0; i < count; ++i) {
-    if (i == number || !balls[i].isOnTable()) continue;
-    if (distanceTo(balls[i]) <= kContact) {
-      balls[i].setVelocity(vx, vy);
-      vx = 0;
-      vy = 0;
-      playSound("data/ball_hit.wav");
+  double t = 0;
+  const int struck = pathStop(*this, balls, count, &t);
+  if (struck >= 0) {
+    // Back to where the path first reached the struck ball; a ball within reach of
+    // that point is stopped, as the contact pass stops a second ball in reach.
+    x = static_cast<float>(startX + t * (static_cast<double>(x) - startX));
+    y = static_cast<float>(startY + t * (static_cast<double>(y) - startY));
+    balls[struck].setVelocity(vx, vy);
+    vx = 0;
+    vy = 0;
+    playSound("data/ball_hit.wav");
+    for (int i = 0; i < count; ++i) {
+      if (i == number || i == struck || !balls[i].isOnTable()) continue;
+      if (distanceTo(balls[i]) <= kContact) {
+        balls[i].setVelocity(0, 0);
+        playSound("data/ball_hit.wav");
+      }
+    }
+  } else {
+    // The whole velocity goes to the first ball touched; any later one in reach
+    // receives the (then zero) velocity and stops.
+    for (int i = 0; i < count; ++i) {
+      if (i == number || !balls[i].isOnTable()) continue;
+      if (distanceTo(balls[i]) <= kContact) {
+        balls[i].setVelocity(vx, vy);
+        vx = 0;
+        vy = 0;
+        playSound("data/ball_hit.wav");
+      }
     }
   }
 

@@ -38,13 +38,17 @@ class Ball {
   // Distance between the centres in the table plane, table units.
   float distanceTo(const Ball& other) const;
   // One motion step inside the bounds 1.125..maxX and 1.125..maxY, with cushion
-  // rebounds. Returns 1 when the ball dropped into a pocket, else 0.
+  // rebounds; remembers where it started in startX, startY. Returns 1 when the ball
+  // dropped into a pocket, else 0.
   int move(int maxX, int maxY);
   // The pocket test on y alone, for a ball at a side cushion. Returns 1 (and plays
   // the pocket sound) when y lies in a pocket's mouth, else 0.
   int checkPocket(int maxY);
   // Friction, then contacts with the other on-table balls of balls[0..count-1] in
-  // index order, then the new `moving` flag. Returns `moving`.
+  // index order, then the new `moving` flag. When the straight path of the last
+  // motion step ran through a ball that the end position does not touch, the ball
+  // stops instead where the path first reaches a ball (2.25 from its centre) and hands
+  // that ball its velocity. Returns `moving`.
   int collide(Ball* balls, int count);
   // Draws the ball at its place and roll in the current matrix; needs a GL context.
   // Returns 0.
@@ -53,6 +57,8 @@ class Ball {
   int moving;      // 1 while in motion
   float x, y, z;   // centre, table units; z is always 0
   float vx, vy;    // velocity, table units per step
+  float startX;    // where the last motion step started, table units
+  float startY;
   int rollX;       // degrees in -359..359, follows motion in x, about the x axis
   int rollY;       // degrees in -359..359, follows motion in y, about the y axis
   int number;      // 0 cue ball, 1..15 object balls; the index in the rack

@@ -76,7 +76,6 @@ int BallRack::rackOffset(int n, float* offset) const {
 }
 
 int BallRack::step() {
-  int still = 0;
   const int boundX = static_cast<int>(maxX);
   const int boundY = static_cast<int>(maxY);
   for (int i = 0; i < kBallCount; ++i) {
@@ -84,17 +83,51 @@ int BallRack::step() {
     if (!ball.moving) continue;
     int pocketed = ball.move(boundX, boundY);
     if (!pocketed) {
-      still |= ball.collide(balls, kBallCount);
+      ball.collide(balls, kBallCount);
     } else if (i >= 1) {
       ball.setNumber(-1);
       if (statusBar) {
         statusBar->markBall(i, -1);
         statusBar->buildBallRow();
       }
+    } else {
+      // The cue ball waits off the table, unmarked, until the shot is over.
+      ball.setNumber(-1);
+      ball.setVelocity(0, 0);
     }
-    // A pocketed cue ball stays on the table, moving, and does not count.
   }
-  return still ? 0 : 1;
+  // A ball set moving by a striker of higher index has not moved yet, and counts.
+  for (int i = 0; i < kBallCount; ++i) {
+    if (balls[i].isOnTable() && balls[i].moving) return 0;
+  }
+  if (!balls[0].isOnTable()) spotCueBall();
+  return 1;
+}
+
+int BallRack::spotCueBall() {
+  Ball& cue = balls[0];
+  cue.setNumber(0);
+  const float spotX = static_cast<float>(2.0 * quarter);
+  const double spotY = 2.0 * eighth;
+  cue.setPosition(spotX, static_cast<float>(spotY));
+  // Down the table from the spot, a ball's width at a time, while the point is taken.
+  for (int k = 1; touchesAnother(cue); ++k) {
+    const double y = spotY - k * 2.25;
+    if (y < 1.125) {
+      cue.setPosition(spotX, static_cast<float>(spotY));
+      break;
+    }
+    cue.setPosition(spotX, static_cast<float>(y));
+  }
+  return 0;
+}
+
+bool BallRack::touchesAnother(const Ball& ball) const {
+  for (int i = 0; i < kBallCount; ++i) {
+    if (i == ball.number || !balls[i].isOnTable()) continue;
+    if (ball.distanceTo(balls[i]) <= 2.25) return true;
+  }
+  return false;
 }
 
 int BallRack::draw() {

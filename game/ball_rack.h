@@ -24,8 +24,10 @@ class BallRack {
   // Writes ball n's (1..15) offset from the apex ball into offset[0..2], table units.
   // Returns 0.
   int rackOffset(int n, float* offset) const;
-  // One simulation step of every moving ball in index order. Returns 1 when no ball
-  // that moved in this step is still moving, else 0.
+  // One simulation step of every moving ball in index order. A pocketed cue ball
+  // leaves the table, stopped. Returns 1 when, after the step, no ball on the table
+  // is moving (the shot is over), and then first puts a pocketed cue ball back on its
+  // spot, or on the first free point down the table from it; else returns 0.
   int step();
   // Lifts the current matrix by the ball radius (left in effect) and draws every
   // ball on the table. Needs a GL context. Returns 0.
@@ -48,4 +50,12 @@ class BallRack {
   int wireframe;        // object balls drawn as wire spheres
   int textured;         // object balls drawn with their pictures
   StatusBar* statusBar; // not owned; null until attached
+
+ private:
+  // Puts the cue ball back on the table at its spot (2 × quarter, 2 × eighth) or, when
+  // a ball lies within 2.25 of it, at the first free point 2.25, 4.5, ... units toward
+  // the near end; on the spot itself when none is free above y 1.125. Returns 0.
+  int spotCueBall();
+  // Whether a ball on the table other than `ball` lies within 2.25 of its centre.
+  bool touchesAnother(const Ball& ball) const;
 };

@@ -4,12 +4,14 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "game/ball_rack.h"
 #include "game/sound_player.h"
 #include "model/model.h"
+#include "platform/data_folder.h"
 #include "views/drawing.h"
 
 namespace {
@@ -166,7 +168,7 @@ PoolTable::~PoolTable() { delete rack; }
 
 int PoolTable::buildTableLists(int which, GLuint list) {
   if (which == 0) {
-    ObjModel* model = glmReadOBJ(kModelPath);
+    ObjModel* model = glmReadOBJ(DataFolder::find().locate(kModelPath).c_str());
     glmFitUnit(model);
     glmScaleModel(model, static_cast<float>((tableWidth + 10) * 0.95));
     float size[3];
@@ -306,7 +308,11 @@ int PoolTable::pushStick(int amount) {
     stickShown = 0;
     stickDistance = -0.5f;
     double a = (stickAngle + 90) * 0.0174532925;
-    rack->kick(0, static_cast<float>(std::cos(a) * amount), static_cast<float>(std::sin(a) * amount));
+    // Below the 41.875-unit span of ball centres across the table, so that one mirror
+    // of an overshoot at a cushion always lands on the table.
+    constexpr int kMaxSpeed = 40;
+    const int speed = std::min(amount, kMaxSpeed);
+    rack->kick(0, static_cast<float>(std::cos(a) * speed), static_cast<float>(std::sin(a) * speed));
     if (sound_player) sound_player->play("data/hit_cue.wav");
     return 1;
   }

@@ -12,8 +12,8 @@ class StatusBar;
 class PoolTable {
  public:
   // Table of tableWidth by tableLength units with its corner at the origin; the balls
-  // move on 0.92 of it. Reads the model (ends the process if it is missing); needs a
-  // current OpenGL context.
+  // move on 0.92 of it. Reads the model from the DataFolder in force (ends the process
+  // if it is missing); needs a current OpenGL context.
   PoolTable(float originX, float originY, float tableWidth, float tableLength);
   // Deletes the rack; the display lists stay with the OpenGL context.
   ~PoolTable();
@@ -30,8 +30,8 @@ class PoolTable {
   // Turns the stick by whole degrees about the cue ball (never wrapped). Returns 0.
   int turnStick(int degrees);
   // Pushes the stick by amount × 0.25 table units; when its tip passes the cue ball's
-  // surface the ball is struck with speed `amount` (table units per step) along the
-  // stick and the stick is hidden. Returns 1 on a strike, else 0.
+  // surface the ball is struck with speed min(amount, 40) (table units per step) along
+  // the stick and the stick is hidden. Returns 1 on a strike, else 0.
   int pushStick(int amount);
   // Shows (1) or hides (0) the stick. Returns 0.
   int showStick(int flag);

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/data_folder.h"
+
 namespace {
 
 // The system's audio libraries (ALSA above all) print several lines of their own
@@ -86,7 +88,7 @@ void MixerSound::play(const char* path) {
   auto found = chunks.find(path);
   if (found == chunks.end()) {
     // Mix_LoadWAV converts to the device's format once, so a replay costs nothing.
-    found = chunks.emplace(path, Mix_LoadWAV(path)).first;
+    found = chunks.emplace(path, Mix_LoadWAV(DataFolder::find().locate(path).c_str())).first;
   }
   if (!found->second) return;
   // -1: the first free channel; when none is free the request is dropped.

@@ -20,7 +20,8 @@ class MixerSound : public SoundOutput {
   MixerSound(const MixerSound&) = delete;
   MixerSound& operator=(const MixerSound&) = delete;
 
-  // Starts path on a free channel and returns at once. The first request for a path
+  // Starts path on a free channel and returns at once. A path "data/NAME" names a file
+  // of the game's art, read from the DataFolder in force. The first request for a path
   // decodes the file; a file that can't be decoded stays silent for the rest of the
   // run. Nothing is printed. When all channels are busy the request is dropped.
   void play(const char* path) override;

@@ -1,10 +1,13 @@
-// Program entry: creates the three objects that live for the whole run, spreads the
-// slow picture loading over the first two idle calls, and deletes everything at exit.
+// Program entry: answers --help and --version, creates the three objects that live for
+// the whole run, spreads the slow picture loading over the first two idle calls, and
+// deletes everything at exit.
 #include <GL/glut.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "game/sound_player.h"
+#include "shell/command_line.h"
 #include "shell/game_window.h"
 #include "views/texture_set.h"
 
@@ -41,6 +44,8 @@ void startup_loader() {
 }
 
 int main(int argc, char** argv) {
+  // Before glutInit, which would need a display.
+  if (CommandLine(argc, argv).answer(stdout)) return 0;
   std::atexit(cleanup_at_exit);
   glutInit(&argc, argv);
   game_window = new GameWindow("TORV - Zelbar v0.9", 600, 512, kDisplayMode, kCallbacks);

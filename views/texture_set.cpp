@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/data_folder.h"
 #include "platform/png_load.h"
 
 TextureSet* texture_set = nullptr;
@@ -22,8 +23,15 @@ void applySettings() {
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
 }
 
-[[noreturn]] void failLoad(int index) {
-  std::fprintf(stderr, "Error: couldn't load texture image! %d\n", index);
+// The line names the folder unless it is data/ under the working directory, where the
+// message keeps the form it always had.
+[[noreturn]] void failLoad(int index, const DataFolder& folder) {
+  if (folder.source() == DataFolder::WORKING_DIRECTORY) {
+    std::fprintf(stderr, "Error: couldn't load texture image! %d\n", index);
+  } else {
+    std::fprintf(stderr, "Error: couldn't load texture image! %d (looked in %s)\n", index,
+                 folder.path().c_str());
+  }
   std::fflush(stderr);
   std::exit(1);
 }
@@ -36,17 +44,19 @@ TextureSet::~TextureSet() = default;
 
 int TextureSet::loadIntro() {
   bind(GL_TEXTURE_2D, 0);
-  if (!pngLoad("data/intro.png", 0, -1, nullptr)) failLoad(0);
+  DataFolder folder = DataFolder::find();
+  if (!pngLoad(folder.locate("data/intro.png").c_str(), 0, -1, nullptr)) failLoad(0, folder);
   applySettings();
   return 0;
 }
 
 int TextureSet::loadBalls() {
+  DataFolder folder = DataFolder::find();
   for (int n = 1; n <= 15; ++n) {
     bind(GL_TEXTURE_2D, n);
     applySettings();
-    std::string path = "data/" + std::to_string(n) + ".png";
-    if (!pngLoad(path.c_str(), 0, -1, nullptr)) failLoad(n);
+    std::string path = folder.locate("data/" + std::to_string(n) + ".png");
+    if (!pngLoad(path.c_str(), 0, -1, nullptr)) failLoad(n, folder);
   }
   return 0;
 }

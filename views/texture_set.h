@@ -1,6 +1,6 @@
 // TextureSet: the sixteen pictures of the game as OpenGL textures. Index 0 is the
-// intro picture ("data/intro.png"), index n the picture of ball n ("data/n.png").
-// A picture that can't be loaded ends the program.
+// intro picture ("data/intro.png"), index n the picture of ball n ("data/n.png"), read
+// from the DataFolder in force. A picture that can't be loaded ends the program.
 #pragma once
 
 #include <GL/gl.h>
@@ -15,7 +15,8 @@ class TextureSet {
   TextureSet& operator=(const TextureSet&) = delete;
 
   // Loads "data/intro.png" into texture 0. On failure prints the error line with 0 on
-  // standard error and exits with status 1. Returns 0.
+  // standard error (naming the folder when it is not data/ under the working directory)
+  // and exits with status 1. Returns 0.
   int loadIntro();
   // Loads "data/1.png" .. "data/15.png" into textures 1..15 in order. On failure
   // prints the error line with the ball's number and exits with status 1. Returns 0.

@@ -180,12 +180,13 @@ TEST_F(RackTest, BallsAtRestNeverTestForContacts) {
   EXPECT_TRUE(sounds.paths().empty());
 }
 
-TEST_F(RackTest, StrikerOfHigherIndexStopsAndTheStruckBallWaitsForTheNextStep) {
+TEST_F(RackTest, StrikerOfHigherIndexStopsAndTheShotRunsOnUntilTheStruckBallStops) {
   spread();
   rack->balls[3].setPosition(20, 40);
   rack->balls[5].setPosition(20, 37.5f);
   rack->kick(5, 0, 1);
-  EXPECT_EQ(rack->step(), 1);  // nothing that moved in this step still moves
+  // Ball 3 has not moved yet but carries the velocity: the shot is not over.
+  EXPECT_EQ(rack->step(), 0);
   EXPECT_EQ(rack->balls[5].y, 38.5f);
   EXPECT_EQ(rack->balls[5].moving, 0);
   EXPECT_EQ(rack->balls[5].vy, 0.0f);
@@ -198,6 +199,14 @@ TEST_F(RackTest, StrikerOfHigherIndexStopsAndTheStruckBallWaitsForTheNextStep) {
   EXPECT_EQ(rack->step(), 0);
   EXPECT_EQ(rack->balls[3].y, 40.9f);
   EXPECT_EQ(rack->balls[3].vy, 0.81f);
+  // 0.81, 0.729, 0.6561, 0.59049, 0.531441 carry it on; 0.4782969 stops it.
+  int steps = 2;
+  while (!rack->step()) ++steps;
+  EXPECT_EQ(steps + 1, 7);
+  EXPECT_EQ(rack->balls[3].x, 20.0f);
+  EXPECT_EQ(rack->balls[3].y, 44.217033f);
+  EXPECT_EQ(rack->balls[3].moving, 0);
+  EXPECT_EQ(rack->balls[3].vy, 0.0f);
 }
 
 TEST_F(RackTest, StrikerOfLowerIndexSetsTheStruckBallMovingInTheSameStep) {
@@ -211,21 +220,132 @@ TEST_F(RackTest, StrikerOfLowerIndexSetsTheStruckBallMovingInTheSameStep) {
   EXPECT_EQ(rack->balls[5].moving, 1);
 }
 
-TEST_F(RackTest, PocketedCueBallStaysOnTheTableMovingAndSoundsEveryStep) {
+TEST_F(RackTest, PocketedCueBallWaitsOffTheTableAndComesBackOnTheSpotWhenTheShotEnds) {
   spread();
   attachBar();
+  const float grey[3] = {0.8f, 0.8f, 0.8f};
+  rack->balls[0].setPosition(42, 44);
+  rack->kick(0, 1.5f, 0);
+  // Ball 2 rolls on beside the pocket, so the shot goes on after the cue ball drops.
+  rack->balls[2].setPosition(41.5f, 44);
+  rack->kick(2, 0.6f, 0);
+  EXPECT_EQ(rack->step(), 0);
+  const Ball& cue = rack->balls[0];
+  EXPECT_EQ(cue.onTable, 0);
+  EXPECT_EQ(cue.moving, 0);
+  EXPECT_EQ(cue.vx, 0.0f);
+  EXPECT_EQ(cue.vy, 0.0f);
+  EXPECT_EQ(cue.x, 43.5f);
+  EXPECT_EQ(cue.number, 0);
+  EXPECT_EQ(sounds.paths(), Sounds{kSunk});
+  // Off the table: ball 2 ends 1.4 from it and keeps its velocity; it is not drawn.
+  EXPECT_EQ(rack->balls[2].x, 42.1f);
+  EXPECT_EQ(rack->balls[2].vx, 0.54f);
+  EXPECT_EQ(rack->balls[2].moving, 1);
+  rack->setDrawModes(0, 0);
+  drawAround(43.5f, 44);
+  EXPECT_LT(coverage(grey), 0.01);
+  // Ball 2 stops at 42.64: the shot is over and the cue ball is back on its spot.
+  EXPECT_EQ(rack->step(), 1);
+  EXPECT_EQ(rack->balls[2].x, 42.64f);
+  EXPECT_EQ(rack->balls[2].moving, 0);
+  EXPECT_EQ(cue.onTable, 1);
+  EXPECT_EQ(cue.number, 0);
+  EXPECT_EQ(cue.moving, 0);
+  EXPECT_EQ(cue.x, 21.5175f);
+  EXPECT_EQ(cue.y, 21.79875f);
+  EXPECT_EQ(cue.vx, 0.0f);
+  EXPECT_EQ(cue.vy, 0.0f);
+  drawAround(21.5175f, 21.79875f);
+  EXPECT_GT(coverage(grey), 0.95);
+  EXPECT_EQ(sounds.paths(), Sounds{kSunk});
+  // Not marked: the bar attached after racking still has every flag set.
+  for (int n = 1; n <= 15; ++n) EXPECT_EQ(bar->ballShown[n - 1], 1) << n;
+}
+
+TEST_F(RackTest, PocketedCueBallAloneEndsTheShotAndIsSpottedAtOnce) {
+  spread();
   rack->balls[0].setPosition(42, 44);
   rack->kick(0, 1.5f, 0);
   EXPECT_EQ(rack->step(), 1);
-  EXPECT_EQ(rack->balls[0].x, 43.5f);
   EXPECT_EQ(rack->balls[0].onTable, 1);
-  EXPECT_EQ(rack->balls[0].moving, 1);
-  EXPECT_EQ(rack->balls[0].vx, 1.5f);  // no friction without a contact test
+  EXPECT_EQ(rack->balls[0].x, 21.5175f);
+  EXPECT_EQ(rack->balls[0].y, 21.79875f);
+  EXPECT_EQ(sounds.paths(), Sounds{kSunk});
+}
+
+// Where the pocketed cue ball comes back when balls lie at or below its spot
+// (21.5175, 21.79875): each case names the balls placed and the y it must end at.
+struct SpotCase {
+  const char* name;
+  std::vector<std::array<float, 2>> blockers;  // balls 4, 5, ... at these points
+  float endY;
+};
+
+void PrintTo(const SpotCase& c, std::ostream* os) { *os << c.name; }
+
+class SpotTest : public RackTest, public ::testing::WithParamInterface<SpotCase> {};
+
+TEST_P(SpotTest, CueBallReturnsToTheFirstFreePoint) {
+  const SpotCase& c = GetParam();
+  spread();
+  for (size_t i = 0; i < c.blockers.size(); ++i) {
+    rack->balls[4 + i].setPosition(c.blockers[i][0], c.blockers[i][1]);
+  }
+  rack->balls[0].setPosition(42, 44);
+  rack->kick(0, 1.5f, 0);
   EXPECT_EQ(rack->step(), 1);
-  EXPECT_EQ(rack->balls[0].x, 45.0f);
-  EXPECT_EQ(sounds.paths(), (Sounds{kSunk, kSunk}));
-  // Not marked: the bar attached after racking still has every flag set.
-  for (int n = 1; n <= 15; ++n) EXPECT_EQ(bar->ballShown[n - 1], 1) << n;
+  EXPECT_EQ(rack->balls[0].onTable, 1);
+  EXPECT_EQ(rack->balls[0].moving, 0);
+  EXPECT_EQ(rack->balls[0].x, 21.5175f);
+  EXPECT_EQ(rack->balls[0].y, c.endY);
+  for (size_t i = 0; i < c.blockers.size(); ++i) {
+    EXPECT_EQ(rack->balls[4 + i].x, c.blockers[i][0]) << "blockers stay where they are";
+    EXPECT_EQ(rack->balls[4 + i].y, c.blockers[i][1]);
+  }
+}
+
+// y = 21.79875 - k × 2.25 for k = 1, 2, ...: 19.54875, 17.29875, 15.04875, ... 1.54875.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpotTest,
+    ::testing::Values(
+        // 2.26 from the spot: free.
+        SpotCase{"BallJustOutOfReachLeavesTheSpotFree", {{23.7775f, 21.79875f}}, 21.79875f},
+        // Ball 4 covers the spot and the first point (1.53 away); the second is 3.73
+        // from it, and ball 5 lies 2.26 beside it.
+        SpotCase{"SpotTakenGivesTheFirstFreePointDownTheTable",
+                 {{22, 21}, {23.7775f, 17.29875f}},
+                 17.29875f},
+        // A ball exactly 2.25 from a point counts as within reach: on the spot, it also
+        // takes the first point below.
+        SpotCase{"BallOnTheSpotAlsoTakesThePointOneWidthBelow", {{21.5175f, 21.79875f}}, 17.29875f},
+        // Every point down to 1.54875 taken: the next would be below 1.125, so the spot.
+        SpotCase{"EveryPointTakenFallsBackOnTheSpot",
+                 {{21.5175f, 21.79875f}, {21.5175f, 17.29875f}, {21.5175f, 12.79875f},
+                  {21.5175f, 8.29875f}, {21.5175f, 3.79875f}, {21.5175f, 1.54875f}},
+                 21.79875f}),
+    [](const ::testing::TestParamInfo<SpotCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RackTest, StraightBreakAtSpeed20StopsTheCueBallAtBallOne) {
+  // From the spot at speed 20 the cue ball ends its second step at y 59.79875 and its
+  // third would end at 76.0, past ball 1 at 65.39625: it stops 2.25 short of ball 1.
+  rack->kick(0, 0, 20);
+  EXPECT_EQ(rack->step(), 0);
+  EXPECT_EQ(rack->step(), 0);
+  EXPECT_EQ(rack->balls[0].y, 59.79875f);
+  EXPECT_EQ(rack->balls[0].vy, 16.2f);
+  EXPECT_EQ(rack->step(), 0);
+  const Ball& cue = rack->balls[0];
+  EXPECT_EQ(cue.startY, 59.79875f);
+  EXPECT_EQ(cue.x, 21.5175f);
+  EXPECT_EQ(cue.y, 63.146248f);
+  EXPECT_EQ(cue.vx, 0.0f);
+  EXPECT_EQ(cue.vy, 0.0f);
+  EXPECT_EQ(cue.moving, 0);
+  // Ball 1 took the velocity and moved in the same step, from its own spot.
+  EXPECT_EQ(rack->balls[1].startX, 21.5175f);
+  EXPECT_EQ(rack->balls[1].startY, 65.39625f);
+  EXPECT_GT(rack->balls[1].y, 65.39625f);
 }
 
 TEST_F(RackTest, PocketedObjectBallLeavesTheTableUntilTheNextRack) {

@@ -1,5 +1,6 @@
-// The ball's motion step, pocket test, velocity threshold, friction and contacts on
-// the standard bounds (maxX 43, maxY 87), each with the sounds it requests.
+// The ball's motion step, pocket test, velocity threshold, friction, contacts and the
+// path of a step on the standard bounds (maxX 43, maxY 87), each with the sounds it
+// requests.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +18,9 @@ const std::string kHit = "data/ball_hit.wav";
 constexpr int kMaxX = 43;
 constexpr int kMaxY = 87;
 
-enum class Act { Move, SetVelocity, Collide };
+// Collide runs on a ball placed where its step started (a path of no length); Step is
+// a motion step followed by the contact test, as the rack runs them.
+enum class Act { Move, SetVelocity, Collide, Step };
 
 // Another ball of the scene: where it lies, what it carries, and what it must end with.
 struct Other {
@@ -32,7 +35,7 @@ struct BallCase {
   Act act;
   float x, y, vx, vy;         // the acting ball, number 0
   std::vector<Other> others;  // numbers 1, 2, ... in this order
-  int result;                 // move: pocketed; setVelocity and collide: moving
+  int result;                 // move: pocketed; setVelocity, collide and step: moving
   float endX, endY, endVx, endVy;
   int endMoving;
   int endRollX, endRollY;
@@ -87,6 +90,51 @@ const std::vector<BallCase> kCases = {
     {"PocketedBallIsNotTouched", Act::Collide, 10, 10, 1, 0,
      {{11, 10, 0, 0, 0, 0, 0, 0}},
      1, 10, 10, 0.9f, 0, 1, 0, 0, {}},
+    // The path of a step. From (20, 10) at (0, 10) the path ends at (20, 20); a ball at
+    // (20, 15) lies on it, 5 from the end: A 100, Bq -100, C 25 - 5.0625, discriminant
+    // 2025, t = (100 - 45) / 200 = 0.275, so the ball stops at y 12.75, 2.25 short of it.
+    {"FastBallStopsWhereItFirstReachesABall", Act::Step, 20, 10, 0, 10,
+     {{20, 15, 0, 0, 1, 0, 9, 1}},
+     0, 20, 12.75f, 0, 0, 0, 0, 6361 % 360, {kHit}},
+    // (10, 10) to (18, 16) past (15, 12): A 100, Bq -104, C 23.9375, discriminant 1241,
+    // t = (104 - sqrt(1241)) / 200 = 0.3438609; the struck ball leaves with the
+    // striker's velocity after friction, (7.2, 5.4), whatever the angle.
+    {"DiagonalPassThroughStopsAtTheContactPoint", Act::Step, 10, 10, 8, 6,
+     {{15, 12, 0, 0, 1, 7.2f, 5.4f, 1}},
+     0, 12.750887f, 12.063165f, 0, 0, 0, 5089 % 360, 3817 % 360, {kHit}},
+    // The end (20, 20) touches ball 1 at (21, 21.5), but ball 2 comes first on the path
+    // (t 0.275 against 0.948): ball 2 is struck, ball 1 stays at rest.
+    {"EndTouchesABallButTheFirstOnThePathIsStruck", Act::Step, 20, 10, 0, 10,
+     {{21, 21.5f, 0, 0, 1, 0, 0, 0}, {20, 15, 0, 0, 1, 0, 9, 1}},
+     0, 20, 12.75f, 0, 0, 0, 0, 241, {kHit}},
+    // Ball 2 at (22, 12), 2 off the line, is reached first (t 0.0969224) though the end
+    // touches neither it nor the ball passed through.
+    {"GrazedBallEarlierOnThePathIsStruck", Act::Step, 20, 10, 0, 10,
+     {{20, 15, 0, 0, 1, 0, 0, 0}, {22, 12, 0, 0, 1, 0, 9, 1}},
+     0, 20, 10.969224f, 0, 0, 0, 0, 241, {kHit}},
+    // Ball 2 at (21.5, 11.4) was within reach of the start (no sweep for it) and is
+    // within reach of the stop point (20, 12.75): it receives (0, 0) and stops.
+    {"BallInReachOfTheStopPointIsStopped", Act::Step, 20, 10, 0, 10,
+     {{20, 15, 0, 0, 1, 0, 9, 1}, {21.5f, 11.4f, 0.7f, 0.7f, 1, 0, 0, 0}},
+     0, 20, 12.75f, 0, 0, 0, 0, 241, {kHit, kHit}},
+    // The step starts 2 from ball 1 (C < 0): no sweep, and the end is 8 from it, so
+    // nothing touches and the ball rolls on.
+    {"StepStartingWithinReachDoesNotSweep", Act::Step, 20, 10, 0, 10,
+     {{20, 12, 0, 0, 1, 0, 0, 0}},
+     1, 20, 20, 0, 9, 1, 0, 241, {}},
+    // Started within reach of ball 1, passing through ball 2: stops at ball 2, and
+    // ball 1, within reach of the stop point, is stopped.
+    {"StartWithinReachOfOneStopsAtTheNextOnThePath", Act::Step, 20, 10, 0, 10,
+     {{20, 12, 0.7f, 0.7f, 1, 0, 0, 0}, {20, 15, 0, 0, 1, 0, 9, 1}},
+     0, 20, 12.75f, 0, 0, 0, 0, 241, {kHit, kHit}},
+    // On the path but touched at the end (t exactly 1): the ordinary contact pass.
+    {"SlowStepTouchingAtTheEndIsTheContactPass", Act::Step, 10, 10, 1, 0,
+     {{13.25f, 10, 0, 0, 1, 0.9f, 0, 1}},
+     0, 11, 10, 0, 0, 0, 276, 0, {kHit}},
+    // A pocketed ball is not on anyone's path.
+    {"PocketedBallIsNotOnThePath", Act::Step, 20, 10, 0, 10,
+     {{20, 15, 0, 0, 0, 0, 0, 0}},
+     1, 20, 20, 0, 9, 1, 0, 241, {}},
 };
 
 class BallCases : public ::testing::TestWithParam<BallCase> {
@@ -119,8 +167,19 @@ TEST_P(BallCases, EndStateAndSounds) {
       break;
     case Act::Collide:
       ball.setVelocity(c.vx, c.vy);
+      ball.startX = c.x;
+      ball.startY = c.y;
       result = ball.collide(balls.data(), static_cast<int>(balls.size()));
       break;
+    case Act::Step:
+      ball.setVelocity(c.vx, c.vy);
+      EXPECT_EQ(ball.move(kMaxX, kMaxY), 0);
+      result = ball.collide(balls.data(), static_cast<int>(balls.size()));
+      break;
+  }
+  if (c.act == Act::Move || c.act == Act::Step) {
+    EXPECT_EQ(ball.startX, c.x);
+    EXPECT_EQ(ball.startY, c.y);
   }
 
   EXPECT_EQ(result, c.result);

@@ -159,8 +159,46 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"OneBigPushStrikes", 0, {3}, {1}, -0.5f, 3},
                       PushCase{"PullingBackHasNoLimit", 0, {-10}, {0}, -3.0f, 0},
                       PushCase{"Angle370StrikesLike10", 370, {4}, {1}, -0.5f, 4},
-                      PushCase{"Angle90SendsTheBallTowardMinusX", 90, {4}, {1}, -0.5f, 4}),
+                      PushCase{"Angle90SendsTheBallTowardMinusX", 90, {4}, {1}, -0.5f, 4},
+                      PushCase{"PushOf40KeepsItsSpeed", 0, {40}, {1}, -0.5f, 40},
+                      PushCase{"PushOf41IsHeldTo40", 0, {41}, {1}, -0.5f, 40},
+                      PushCase{"PushOf120IsHeldTo40", 0, {120}, {1}, -0.5f, 40},
+                      PushCase{"PushOf120At90IsHeldTo40", 90, {120}, {1}, -0.5f, 40}),
     [](const ::testing::TestParamInfo<PushCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PoolTableTest, PushOf120MovesTheStickByItsAmountButStrikesAtSpeed40) {
+  // A push of 120 pixels in one motion event: the stick's step is still 120 × 0.25.
+  EXPECT_EQ(table->pushStick(120), 1);
+  EXPECT_EQ(table->lastPush, 30.0f);
+  const Ball& cue = table->rack->balls[0];
+  const double a = 90 * 0.0174532925;
+  EXPECT_EQ(cue.vx, static_cast<float>(std::cos(a) * 40));
+  EXPECT_EQ(cue.vy, 40.0f);
+}
+
+TEST_F(PoolTableTest, HardestSidewaysStrikeReboundsOntoTheTable) {
+  // From the spot (21.5175, 21.79875) at -40 the cue ball reaches x -18.4825 and one
+  // mirror at the near side cushion brings it back to 1.125 + 19.6075 = 20.7325 (at
+  // 120 it would have gone to 100.7325, far beyond the other side).
+  table->turnStick(90);
+  EXPECT_EQ(table->pushStick(120), 1);
+  EXPECT_EQ(table->rack->balls[0].vx, -40.0f);
+  EXPECT_EQ(table->step(), 0);
+  const Ball& cue = table->rack->balls[0];
+  EXPECT_EQ(cue.x, 20.7325f);
+  EXPECT_EQ(cue.vx, 36.0f);
+  int steps = 1;
+  while (!table->step()) {
+    ++steps;
+    ASSERT_LT(steps, 1000);
+    EXPECT_GE(cue.x, 1.125f);
+    EXPECT_LE(cue.x, 43.0f);
+  }
+  EXPECT_EQ(steps, 41);
+  EXPECT_EQ(cue.x, 40.943546f);
+  EXPECT_EQ(cue.y, 21.79875f);
+  EXPECT_EQ(sound.paths().size(), 1u + 9u) << "the strike and nine cushions";
+}
 
 TEST_F(PoolTableTest, NewRackKeepsTheStick) {
   table->turnStick(30);

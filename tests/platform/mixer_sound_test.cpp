@@ -108,6 +108,18 @@ TEST_F(MixerSoundTest, EachFileIsDecodedOnceAndPlayedFromTheCache) {
   EXPECT_EQ(sound.cachedCount(), 1);
 }
 
+TEST_F(MixerSoundTest, TheGamesDataNamesAreReadFromTheArtFolder) {
+  ASSERT_TRUE(writeToneWav(file("hit.wav"), 5.0));
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("ZELBAR_DATA", dir.c_str(), 1);
+  MixerSound sound;
+  ASSERT_EQ(sound.isOpen(), 1);
+  sound.play("data/hit.wav");
+  sound.play("data/missing.wav");
+  unsetenv("ZELBAR_DATA");
+  EXPECT_EQ(sound.playingCount(), 1);
+}
+
 TEST_F(MixerSoundTest, MoreRequestsThanChannelsAreDroppedNotQueued) {
   ASSERT_TRUE(writeToneWav(file("long.wav"), 5.0));
   setenv("SDL_AUDIODRIVER", "dummy", 1);
