@@ -111,7 +111,7 @@ TEST_F(MixerSoundTest, EachFileIsDecodedOnceAndPlayedFromTheCache) {
 TEST_F(MixerSoundTest, TheGamesDataNamesAreReadFromTheArtFolder) {
   ASSERT_TRUE(writeToneWav(file("hit.wav"), 5.0));
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("ZELBAR_DATA", dir.c_str(), 1);
+  setenv("ZELBAR_DATA", dir.path().c_str(), 1);
   MixerSound sound;
   ASSERT_EQ(sound.isOpen(), 1);
   sound.play("data/hit.wav");
