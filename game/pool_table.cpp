@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "game/ball_rack.h"
@@ -168,7 +171,15 @@ PoolTable::~PoolTable() { delete rack; }
 
 int PoolTable::buildTableLists(int which, GLuint list) {
   if (which == 0) {
-    ObjModel* model = glmReadOBJ(DataFolder::find().locate(kModelPath).c_str());
+    std::string path = DataFolder::find().locate(kModelPath);
+    ObjModel* model = glmReadOBJ(path.c_str());
+    // An empty, comments-only or positions-only file reads without error but would put
+    // the balls on black; refused here, before the geometry steps warn about it.
+    if (model->triangleCount == 0) {
+      std::fprintf(stderr, "%s: no triangles\n", path.c_str());
+      std::fflush(stderr);
+      std::exit(1);
+    }
     glmFitUnit(model);
     glmScaleModel(model, static_cast<float>((tableWidth + 10) * 0.95));
     float size[3];

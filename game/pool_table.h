@@ -13,7 +13,8 @@ class PoolTable {
  public:
   // Table of tableWidth by tableLength units with its corner at the origin; the balls
   // move on 0.92 of it. Reads the model from the DataFolder in force (ends the process
-  // if it is missing); needs a current OpenGL context.
+  // with status 1 if it is missing, broken or has no triangles); needs a current
+  // OpenGL context.
   PoolTable(float originX, float originY, float tableWidth, float tableLength);
   // Deletes the rack; the display lists stay with the OpenGL context.
   ~PoolTable();

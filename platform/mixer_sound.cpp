@@ -10,6 +10,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "platform/regular_file.h"
 
 #include "platform/data_folder.h"
 
@@ -87,8 +90,16 @@ void MixerSound::play(const char* path) {
   if (!open || !path) return;
   auto found = chunks.find(path);
   if (found == chunks.end()) {
-    // Mix_LoadWAV converts to the device's format once, so a replay costs nothing.
-    found = chunks.emplace(path, Mix_LoadWAV(DataFolder::find().locate(path).c_str())).first;
+    // The file is read here, not by SDL, so that only a regular file is read (a FIFO
+    // would block the game). Decoding converts to the device's format once, so a
+    // replay costs nothing.
+    Mix_Chunk* chunk = nullptr;
+    std::vector<unsigned char> bytes;
+    if (readRegularFile(DataFolder::find().locate(path).c_str(), bytes) && !bytes.empty()) {
+      SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+      if (memory) chunk = Mix_LoadWAV_RW(memory, 1);
+    }
+    found = chunks.emplace(path, chunk).first;
   }
   if (!found->second) return;
   // -1: the first free channel; when none is free the request is dropped.

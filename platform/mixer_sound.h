@@ -22,8 +22,9 @@ class MixerSound : public SoundOutput {
 
   // Starts path on a free channel and returns at once. A path "data/NAME" names a file
   // of the game's art, read from the DataFolder in force. The first request for a path
-  // decodes the file; a file that can't be decoded stays silent for the rest of the
-  // run. Nothing is printed. When all channels are busy the request is dropped.
+  // decodes the file; a file that can't be decoded, or is not a regular file (a FIFO,
+  // a device), stays silent for the rest of the run. Nothing is printed. When all
+  // channels are busy the request is dropped.
   void play(const char* path) override;
 
   // 1 when the audio device is open.

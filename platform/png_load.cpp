@@ -2,6 +2,8 @@
 // the decoding keeps everything it allocates in the caller's frame and returns false.
 #include "platform/png_load.h"
 
+#include <unistd.h>
+
 #include <GL/gl.h>
 #include <png.h>
 
@@ -9,6 +11,8 @@
 #include <cstdio>
 #include <new>
 #include <vector>
+
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -76,8 +80,13 @@ bool decode(std::FILE* file, png_structp png, png_infop info, Picture& picture,
 }
 
 bool readPicture(const char* filename, Picture& picture) {
-  std::FILE* file = std::fopen(filename, "rb");
-  if (!file) return false;
+  int fd = openRegularFile(filename);
+  if (fd < 0) return false;
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) {
+    close(fd);
+    return false;
+  }
   unsigned char signature[8];
   bool isPng = std::fread(signature, 1, sizeof signature, file) == sizeof signature &&
                png_sig_cmp(signature, 0, sizeof signature) == 0;

@@ -8,7 +8,8 @@
 // depth becomes 8-bit RGB; an alpha channel or transparent colour is dropped, never
 // applied. mipmap must be 0 and trans -1 (the only modes the game uses; others are
 // treated the same); info must be null and is not written. Returns 1 on success, 0
-// when the file is missing, not a PNG, corrupt, too large to hold, or GL refused it.
+// when the file is missing, not a regular file, not a PNG, corrupt, too large to
+// hold, or GL refused it.
 // Prints nothing.
 int pngLoad(const char* filename, int mipmap, int trans, void* info);
 

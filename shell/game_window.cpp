@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "views/status_bar.h"
 #include "views/table_view.h"
 
@@ -42,7 +43,9 @@ GameWindow::GameWindow(const char* title, int width, int height, unsigned displa
       totalSeconds(0),
       frames(0),
       startTime(0),
-      endTime(0) {
+      endTime(0),
+      loading(0),
+      heldIdle(-1) {
   panels[0] = new TableView(0, 0, width, height - kStatusHeight);
   panels[1] = new StatusBar(0, height - kStatusHeight, width);
   statusBar()->setMessage("Welcome .. ", 1);
@@ -171,7 +174,7 @@ int GameWindow::menu(int value) {
       break;
   }
   if (busy) runShot();
-  else register_callbacks(CB_IDLE, 0, 0, 1000);
+  else requestIdle(0);
   return 0;
 }
 
@@ -210,7 +213,7 @@ int GameWindow::motion(int x, int y) {
 
 int GameWindow::runShot() {
   busy = 1;
-  register_callbacks(CB_IDLE, 1, 0, 1000);
+  requestIdle(1);
   startTime = timeGetTime();
   int over = 0;
   do {
@@ -229,8 +232,8 @@ int GameWindow::idle() {
   // Unsigned 32-bit difference: right across a wrap of the clock.
   std::uint32_t span = endTime - startTime;
   totalSeconds += span / 1000.0;
-  std::fputs(statisticsLine(frames, totalSeconds).c_str(), stdout);
-  std::fflush(stdout);
+  // With nobody reading any more (a closed pipe) the line is dropped; play goes on.
+  writeConsoleLine(stdout, statisticsLine(frames, totalSeconds).c_str());
   return 0;
 }
 
@@ -239,6 +242,22 @@ std::string GameWindow::statisticsLine(int frames, double totalSeconds) {
   char line[96];
   std::snprintf(line, sizeof line, "F: %d T: %g fps: %g\n", frames, totalSeconds, static_cast<double>(rate));
   return line;
+}
+
+int GameWindow::setLoading(int on) {
+  loading = on;
+  if (!on && heldIdle >= 0) {
+    register_callbacks(CB_IDLE, heldIdle, 0, 1000);
+    heldIdle = -1;
+  }
+  return 0;
+}
+
+void GameWindow::requestIdle(int on) {
+  // A key pressed while the pictures load must not take the slot from the loader, or
+  // the ball pictures and "Welcome:" would never come.
+  if (loading) heldIdle = on;
+  else register_callbacks(CB_IDLE, on, 0, 1000);
 }
 
 int GameWindow::setStatus(const char* text) {

@@ -38,6 +38,11 @@ class GameWindow : public GlutWindow {
   int runShot();
   // Replaces the status message and redraws the status bar at once. Returns 0.
   int setStatus(const char* text);
+  // While on, the start-up loader owns GLUT's one idle slot: the window's own changes
+  // to it (the statistics after a shot, the clearing after a menu command) are held
+  // back instead of displacing the loader. Turning it off applies the last change
+  // held back, if any. Returns 0.
+  int setLoading(int on);
 
   // The statistics line for frames passes in totalSeconds: six significant digits in
   // general notation, the rate as a float, newline included.
@@ -56,6 +61,12 @@ class GameWindow : public GlutWindow {
   int frames;              // passes of all shot loops since start
   std::uint32_t startTime; // clock at the start of the latest shot loop, ms
   std::uint32_t endTime;   // clock when the latest statistics were taken, ms
+  int loading;             // the start-up loader holds the idle slot
+  int heldIdle;            // idle change held back while loading: -1 none, 0 off, 1 statistics
+
+ private:
+  // Turns the statistics idle callback on or off, or holds the change back while loading.
+  void requestIdle(int on);
 };
 
 // The one game window, set by main and deleted at exit.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "game/sound_player.h"
+#include "platform/console.h"
 #include "shell/command_line.h"
 #include "shell/game_window.h"
 #include "views/texture_set.h"
@@ -39,11 +40,17 @@ void startup_loader() {
     texture_set->loadBalls();
     game_window->setStatus("Welcome:");
     game_window->display();
+    // Only now may a command given during loading have its idle handling.
+    game_window->setLoading(0);
   }
   ++loader_calls;
 }
 
 int main(int argc, char** argv) {
+  // Before anything opens a file or the X connection, which could otherwise land on a
+  // closed descriptor 1 or 2 and receive the console's lines.
+  openStandardStreams();
+  ignoreBrokenPipes();
   // Before glutInit, which would need a display.
   if (CommandLine(argc, argv).answer(stdout)) return 0;
   std::atexit(cleanup_at_exit);
@@ -52,6 +59,7 @@ int main(int argc, char** argv) {
   texture_set = new TextureSet();
   sound_player = new SoundPlayer();
   game_window->createMenu();
+  game_window->setLoading(1);
   glutIdleFunc(startup_loader);
   glutMainLoop();
   return 0;

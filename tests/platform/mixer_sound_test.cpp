@@ -2,6 +2,7 @@
 // and overlap, one decoding per file, and real samples through SDL's disk driver.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -80,6 +81,29 @@ TEST_F(MixerSoundTest, MissingOrBrokenFilesPlayNothingAndPrintNothing) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(sound.playingCount(), 0);
   EXPECT_EQ(sound.cachedCount(), 2);
+}
+
+TEST_F(MixerSoundTest, FifoDeviceOrFolderIsSilentAndNeverBlocks) {
+  ASSERT_TRUE(writeToneWav(file("tone.wav"), 0.5));
+  ASSERT_EQ(mkfifo(file("fifo.wav").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", file("zero.wav").c_str()), 0);
+  ASSERT_EQ(mkdir(file("folder.wav").c_str(), 0700), 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  MixerSound sound;
+  ASSERT_EQ(sound.isOpen(), 1);
+  testing::internal::CaptureStderr();
+  // Should a request block after all, the alarm ends the test binary instead of hanging it.
+  alarm(20);
+  sound.play(file("fifo.wav").c_str());
+  sound.play(file("zero.wav").c_str());
+  sound.play(file("folder.wav").c_str());
+  alarm(0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(sound.playingCount(), 0);
+  EXPECT_EQ(sound.cachedCount(), 3);
+  // A real file beside them still plays.
+  sound.play(file("tone.wav").c_str());
+  EXPECT_EQ(sound.playingCount(), 1);
 }
 
 TEST_F(MixerSoundTest, RequestsOverlapInsteadOfCuttingEachOtherOff) {

@@ -197,12 +197,19 @@ TEST_F(PngLoadTest, UnreadableFilesGiveZeroAndPrintNothing) {
     std::ofstream(file("truncated.png"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   }
   ::mkdir(file("folder.png").c_str(), 0700);
+  // Neither may block or read without end: a FIFO with no writer, an endless device.
+  ASSERT_EQ(::mkfifo(file("fifo.png").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", file("zero.png").c_str()), 0);
   const std::string paths[] = {file("missing.png"), file("text.png"), file("truncated.png"),
-                               file("folder.png"), ZELBAR_FIXTURES "/huge_dimensions.png"};
+                               file("folder.png"), file("fifo.png"), file("zero.png"),
+                               ZELBAR_FIXTURES "/huge_dimensions.png"};
   testing::internal::CaptureStderr();
+  // Should a load block after all, the alarm ends the test binary instead of hanging it.
+  alarm(20);
   for (const std::string& path : paths) {
     EXPECT_EQ(pngLoad(path.c_str(), 0, -1, nullptr), 0) << path;
   }
+  alarm(0);
   EXPECT_EQ(pngLoad(nullptr, 0, -1, nullptr), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -20,9 +23,12 @@ struct ToolRun {
   std::string err;
 };
 
-ToolRun objtool(const std::string& arguments) {
+// Runs objtool with a time limit, in `workDir` when one is given; a run that hangs
+// ends with timeout's status 124 and one that dies of a signal reports -1.
+ToolRun objtool(const std::string& arguments, const std::string& workDir = "") {
   TempDir dir;
-  std::string command = std::string(OBJTOOL_PATH) + " " + arguments + " >" + dir.file("out") + " 2>" + dir.file("err");
+  std::string command = (workDir.empty() ? "" : "cd '" + workDir + "' && ") + "timeout -k 5 60 " +
+                        OBJTOOL_PATH + " " + arguments + " >" + dir.file("out") + " 2>" + dir.file("err");
   int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.file("out")), readFile(dir.file("err"))};
 }
@@ -185,6 +191,72 @@ TEST(Objtool, HelpDocumentsEveryOption) {
                            "--smooth ANGLE", "--map-linear", "--map-sphere", "--weld TOLERANCE", "--mode LIST",
                            "none,flat,smooth,texture,color,material"}) {
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
+  }
+}
+
+TEST(Objtool, VersionIsTheProjects) {
+  ToolRun r = objtool("--version");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "objtool " ZELBAR_VERSION "\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(Objtool, UsageAndHelpNameEveryCommand) {
+  ToolRun usage = objtool("");
+  ToolRun help = objtool("--help");
+  for (const char* command : {"objtool info FILE", "objtool convert IN OUT [options]", "objtool --help",
+                              "objtool --version"}) {
+    EXPECT_NE(usage.err.find(command), std::string::npos) << command << " in\n" << usage.err;
+    EXPECT_NE(help.out.find(command), std::string::npos) << command << " in\n" << help.out;
+  }
+}
+
+// Every option the help text offers is one the parser takes: each is tried on its own,
+// with a value where the help shows one.
+TEST(Objtool, EveryOptionInTheHelpIsAccepted) {
+  ToolRun help = objtool("--help");
+  std::istringstream lines(help.out.substr(help.out.find("convert options")));
+  std::string line;
+  int tried = 0;
+  TempDir dir;
+  while (std::getline(lines, line)) {
+    if (line.rfind("  --", 0) != 0) continue;
+    // The option and its value's name fill the column before the description.
+    std::istringstream words(line.substr(0, line.find("  ", 4)));
+    std::string option, argument;
+    words >> option >> argument;
+    std::string value = argument.empty() ? "" : argument == "LIST" ? "none" : "1";
+    ToolRun r = objtool("convert " + fixture("cube.obj") + " " + dir.file("o.obj") + " " + option + " " + value);
+    EXPECT_EQ(r.status, 0) << line << "\n" << r.err;
+    ++tried;
+  }
+  EXPECT_GT(tried, 0) << help.out;
+}
+
+// The README's objtool examples ("$ objtool ..." in a fenced block, its output below
+// up to the fence) run from the project's root and print what the README shows.
+TEST(Objtool, ReadmeExamplesPrintWhatTheReadmeShows) {
+  std::istringstream readme(readFile(ZELBAR_SOURCE_DIR "/README.md"));
+  std::vector<std::pair<std::string, std::string>> examples;  // arguments, shown output
+  bool inFence = false;
+  bool inExample = false;
+  std::string line;
+  while (std::getline(readme, line)) {
+    if (line.rfind("```", 0) == 0) {
+      inFence = !inFence;
+      inExample = false;
+    } else if (inFence && line.rfind("$ objtool ", 0) == 0) {
+      examples.push_back({line.substr(std::strlen("$ objtool ")), ""});
+      inExample = true;
+    } else if (inExample) {
+      examples.back().second += line + "\n";
+    }
+  }
+  ASSERT_FALSE(examples.empty()) << "no \"$ objtool\" example in the README";
+  for (const auto& example : examples) {
+    ToolRun r = objtool(example.first, ZELBAR_SOURCE_DIR);
+    EXPECT_EQ(r.status, 0) << example.first << "\n" << r.err;
+    EXPECT_EQ(r.out, example.second) << "objtool " << example.first;
   }
 }
 

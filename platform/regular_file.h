@@ -1,0 +1,14 @@
+// Opening the game's data files for reading. Only regular files are opened: a FIFO
+// would block the game for ever and a device could feed it without end, so anything
+// else fails exactly as a missing file does.
+#pragma once
+
+#include <vector>
+
+// A descriptor open for reading on path (the caller closes it), or -1 when the path
+// can't be opened or is not a regular file. Never blocks: a FIFO is refused at once.
+int openRegularFile(const char* path);
+
+// The whole content of the regular file at path into bytes; false (bytes empty) when
+// openRegularFile refuses it or it can't be read.
+bool readRegularFile(const char* path, std::vector<unsigned char>& bytes);

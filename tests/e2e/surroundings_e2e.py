@@ -1,0 +1,340 @@
+#!/usr/bin/env python3
+"""The game in hostile surroundings: closed standard streams, a reader that quits, FIFOs
+and devices where data files should be, table models without triangles, and keys pressed
+from launch. Each fault used to be a hang or a death by signal, so every wait here has a
+time limit: a regression fails instead of hanging.
+
+Usage: surroundings_e2e.py BINARY SOURCE_DIR CASE   (each CASE is one CTest test)"""
+
+import contextlib
+import os
+import re
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+BINARY, SOURCE_DIR, CASE = sys.argv[1:4]
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
+import xdrive  # noqa: E402
+
+STATS = re.compile(r"^F: (\d+) T: (\S+) fps: (\S+)$", re.M)
+STATUS_HEIGHT = 26
+# SDL finds no such driver, so the game says "Sound is off: ..." on its error stream at
+# start-up, as it does on a machine without an audio device.
+NO_AUDIO = {"SDL_AUDIODRIVER": "zelbar-no-such-driver"}
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def environment(extra=None):
+    env = dict(os.environ)
+    env.setdefault("SDL_AUDIODRIVER", "dummy")
+    env["ZELBAR_GL_CHECK"] = "1"
+    env.update(extra or {})
+    return env
+
+
+def start(cwd=SOURCE_DIR, env_extra=None, wrapper=()):
+    return xdrive.Game(BINARY, cwd=cwd, env=environment(env_extra), wrapper=wrapper)
+
+
+def wait_welcome(game, timeout=30):
+    """Until the status bar shows "Welcome:" (8 characters of blue text ending before
+    x 80; "Loading.." and "Welcome .. " run further)."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if game.proc.poll() is not None:
+            raise AssertionError("game exited with %s before Welcome:\n%s" % (game.proc.returncode, game.stderr()))
+        cols = xdrive.blue_text_columns(game.screenshot())
+        if cols and 70 <= cols[-1] < 80 and cols[0] >= 8:
+            return
+        time.sleep(0.1)
+    raise AssertionError("status bar never showed Welcome:")
+
+
+def quit_game(game, timeout=30):
+    game.key("q")
+    try:
+        status = game.wait_exit(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("the game did not end within %d s of q" % timeout)
+    check(status == 1, "exit status after Quit is %s, want 1" % status)
+
+
+def no_gl_errors(game):
+    check("GL error" not in game.stderr(), "GL errors: " + game.stderr())
+
+
+def table_view_pixels(image, step=7):
+    return [image.pixel(x, y) for y in range(STATUS_HEIGHT + 5, image.height - 5, step)
+            for x in range(5, image.width - 5, step)]
+
+
+def difference(a, b):
+    pa, pb = table_view_pixels(a, 3), table_view_pixels(b, 3)
+    return sum(1 for u, v in zip(pa, pb) if max(abs(i - j) for i, j in zip(u, v)) > 24) / len(pa)
+
+
+@contextlib.contextmanager
+def data_copy():
+    """A working directory with a fresh copy of data/ to spoil."""
+    with tempfile.TemporaryDirectory() as tmp:
+        shutil.copytree(os.path.join(SOURCE_DIR, "data"), os.path.join(tmp, "data"))
+        yield tmp
+
+
+def strike(game):
+    """Hit mode, then an upward drag in the table view: a break shot."""
+    game.key("1")
+    game.settle()
+    w, h = game.geometry()
+    game.drag(w // 2, h - 60, w // 2, h - 140, steps=10)
+
+
+# -- cases ----------------------------------------------------------------------------
+
+def case_closed_streams():
+    """Started with standard output, error or all three closed, the game's first file or
+    X connection used to take descriptor 1 or 2 and receive the console's lines, and the
+    game hung. Now each closed descriptor is /dev/null and the game plays and quits."""
+    for closed, redirect, fds in [("stdout", ">&-", [1]), ("stderr", "2>&-", [2]),
+                                  ("all three", "<&- >&- 2>&-", [0, 1, 2])]:
+        wrapper = ("sh", "-c", 'exec "$0" ' + redirect)
+        game = start(env_extra=NO_AUDIO, wrapper=wrapper)
+        try:
+            game.wait_window()
+            wait_welcome(game)
+            for fd in fds:
+                target = os.readlink("/proc/%d/fd/%d" % (game.proc.pid, fd))
+                check(target == "/dev/null", "%s closed: descriptor %d is %s" % (closed, fd, target))
+            # A re-rack runs a shot loop; its statistics line goes to descriptor 1.
+            game.key("a")
+            game.settle(1.5)
+            check(game.proc.poll() is None, "%s closed: the game died after a shot" % closed)
+            quit_game(game)
+        except AssertionError as e:
+            raise AssertionError("%s closed: %s" % (closed, e))
+        finally:
+            game.kill()
+
+
+class PipedGame(xdrive.Game):
+    """The game with its standard output on a pipe that the test reads and then closes,
+    as `zelbar | head -n 1` does."""
+
+    def __init__(self):
+        self.out_file = tempfile.TemporaryFile()
+        self.err_file = tempfile.TemporaryFile()
+        self.proc = subprocess.Popen([BINARY], cwd=SOURCE_DIR, env=environment(),
+                                     stdout=subprocess.PIPE, stderr=self.err_file)
+        self.window = None
+
+    def read_line(self, timeout=60):
+        line = b""
+        deadline = time.time() + timeout
+        while not line.endswith(b"\n") and time.time() < deadline:
+            ready, _, _ = select.select([self.proc.stdout], [], [], 0.2)
+            if ready:
+                byte = os.read(self.proc.stdout.fileno(), 1)
+                if not byte:
+                    break
+                line += byte
+        return line.decode(errors="replace")
+
+
+def case_broken_pipe():
+    """`zelbar | head -n 1`: the second statistics line used to end the game with
+    SIGPIPE. Now the line is dropped and the game plays on."""
+    game = PipedGame()
+    try:
+        game.wait_window()
+        wait_welcome(game)
+        game.key("a")
+        first = game.read_line()
+        check(STATS.match(first), "first statistics line: %r" % first)
+        game.proc.stdout.close()  # the reader is gone
+        for _ in range(3):
+            game.key("a")
+            game.settle(1.0)
+            check(game.proc.poll() is None,
+                  "the game ended with %s after writing into a closed pipe" % game.proc.returncode)
+        # Still playing: the outline view still switches on.
+        game.key("space")
+        game.settle()
+        before = game.screenshot()
+        game.key("w")
+        game.settle()
+        check(difference(before, game.screenshot()) > 0.02, "w did nothing after the pipe closed")
+        quit_game(game)
+        no_gl_errors(game)
+    finally:
+        game.kill()
+
+
+def make_fifo(path):
+    os.remove(path)
+    os.mkfifo(path)
+
+
+def make_device(path):
+    os.remove(path)
+    os.symlink("/dev/zero", path)
+
+
+def case_fifo_data():
+    """A FIFO (which blocked the game in open for ever) or a device (read without end)
+    in place of a required data file ends the game just as a missing file does."""
+    cases = [("intro.png", make_fifo, "Error: couldn't load texture image! 0\n"),
+             ("5.png", make_fifo, "Error: couldn't load texture image! 5\n"),
+             ("pooltable.obj", make_fifo, 'glmReadOBJ() failed: can\'t open data file "data/pooltable.obj".\n'),
+             ("pooltable.mtl", make_fifo,
+              'glmReadMTL() failed: can\'t open material file "data/pooltable.mtl".\n'),
+             ("intro.png", make_device, "Error: couldn't load texture image! 0\n"),
+             ("pooltable.mtl", make_device,
+              'glmReadMTL() failed: can\'t open material file "data/pooltable.mtl".\n')]
+    for name, make, message in cases:
+        what = "%s as %s" % (make.__name__[5:], name)
+        with data_copy() as tmp:
+            make(os.path.join(tmp, "data", name))
+            game = start(cwd=tmp)
+            try:
+                try:
+                    status = game.wait_exit(timeout=60)
+                except subprocess.TimeoutExpired:
+                    raise AssertionError("%s: the game still runs after 60 s" % what)
+                check(status == 1, "%s: exit status %s, want 1" % (what, status))
+                check(game.stderr().endswith(message), "%s: stderr %r" % (what, game.stderr()))
+            finally:
+                game.kill()
+
+
+def case_fifo_sounds():
+    """FIFOs as the four sound files: sounds are optional, so the game plays a whole
+    break shot in silence (it used to freeze on "Busy.." at the first sound)."""
+    with data_copy() as tmp:
+        for name in ["hit_cue.wav", "ball_hit.wav", "bumper.wav", "sunk_ball.wav"]:
+            make_fifo(os.path.join(tmp, "data", name))
+        game = start(cwd=tmp)
+        try:
+            game.wait_window()
+            wait_welcome(game)
+            strike(game)
+            out = game.wait_output(lambda o: STATS.search(o), timeout=120)
+            check(len(STATS.findall(out)) == 1, "want one statistics line after the shot, got %r" % out)
+            quit_game(game)
+            check(game.stderr() == "", "unexpected messages: %r" % game.stderr())
+        finally:
+            game.kill()
+
+
+def case_empty_model():
+    """A table model without triangles ends the game at start-up with one line naming
+    the file, before any per-vertex warning."""
+    with open(os.path.join(SOURCE_DIR, "data", "pooltable.obj")) as f:
+        table = f.read().splitlines(True)
+    positions = "".join(line for line in table if line.startswith(("v ", "mtllib")))
+    cases = [("empty", b""),
+             ("comments only", b"# a table\n# made of nothing\n"),
+             ("garbage", b"\x00\x01\x02 lorem ipsum\n\xff\xfe\xfd dolor sit amet\n#\x80\n" * 50),
+             ("positions only", positions.encode())]
+    for what, content in cases:
+        with data_copy() as tmp:
+            with open(os.path.join(tmp, "data", "pooltable.obj"), "wb") as f:
+                f.write(content)
+            game = start(cwd=tmp)
+            try:
+                try:
+                    status = game.wait_exit(timeout=60)
+                except subprocess.TimeoutExpired:
+                    raise AssertionError("%s: the game still runs after 60 s" % what)
+                check(status == 1, "%s: exit status %s, want 1" % (what, status))
+                check(game.stderr() == "data/pooltable.obj: no triangles\n", "%s: stderr %r" % (what, game.stderr()))
+                check(game.stdout() == "", "%s: stdout %r" % (what, game.stdout()[:500]))
+            finally:
+                game.kill()
+
+
+class KeyPresser(threading.Thread):
+    """Presses one key every 20 ms over the spot where the window appears, from before
+    the game starts until stopped."""
+
+    def __init__(self, key):
+        super().__init__(daemon=True)
+        self.key, self.stopping = key, threading.Event()
+
+    def run(self):
+        while not self.stopping.is_set():
+            subprocess.run(["xdotool", "key", self.key], capture_output=True)
+            time.sleep(0.02)
+
+    def stop(self):
+        self.stopping.set()
+        self.join()
+
+
+def settled_table(game):
+    game.key("space")  # hides the intro and the help screen
+    game.settle(0.8)
+    return game.screenshot()
+
+
+def case_keys_from_launch():
+    """A menu key pressed while the pictures load used to take GLUT's one idle slot from
+    the loader: the balls stayed white and "Welcome:" never came. Now loading finishes,
+    and the key's command has its effect."""
+    reference_game = start()
+    try:
+        reference_game.wait_window()
+        wait_welcome(reference_game)
+        reference = settled_table(reference_game)
+        quit_game(reference_game)
+    finally:
+        reference_game.kill()
+
+    for key in "ahiwt":
+        xdrive.xdotool("mousemove", 300, 300)  # where the window will be
+        presser = KeyPresser(key)
+        presser.start()
+        game = start()
+        try:
+            try:
+                game.wait_window()
+                # Past the loading, which starts as the window appears.
+                game.settle(0.5)
+            finally:
+                presser.stop()
+            game.settle(1.5)  # the presses still queued
+            if key != "a":  # a re-rack's shot puts its own message in the status bar
+                wait_welcome(game)
+            image = settled_table(game)
+            if key in "wt" and difference(reference, image) > 0.001:
+                game.key(key)  # an odd number of presses: toggle back
+                game.settle(0.8)
+                image = game.screenshot()
+            # The same table and ball pictures as a game started without keys.
+            check(difference(reference, image) <= 0.001,
+                  "key %s from launch: the table differs from an undisturbed start in %.2f%% of its pixels"
+                  % (key, 100 * difference(reference, image)))
+            if key == "a":
+                out = game.wait_output(lambda o: STATS.search(o), timeout=30)
+                check(STATS.search(out), "key a from launch: no statistics line")
+            quit_game(game)
+            no_gl_errors(game)
+        except AssertionError as e:
+            raise AssertionError("key %s: %s" % (key, e))
+        finally:
+            game.kill()
+
+
+CASES = {name[5:]: fn for name, fn in globals().items() if name.startswith("case_")}
+
+if __name__ == "__main__":
+    CASES[CASE]()
+    print("e2e %s: passed" % CASE)
