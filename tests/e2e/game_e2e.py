@@ -130,6 +130,76 @@ def case_stroke():
         game.kill()
 
 
+def wait_screen(game, condition, what, timeout=60):
+    """Polls screenshots until condition(image) holds; returns that image."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        img = game.screenshot()
+        if condition(img):
+            return img
+        time.sleep(0.1)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def wait_still(game, what, timeout=60):
+    """Polls until two screenshots in a row show the same table view."""
+    last = [game.screenshot()]
+
+    def same(img):
+        still = difference(last[0], img) == 0
+        last[0] = img
+        return still
+    return wait_screen(game, same, what, timeout)
+
+
+def wait_statistics(game, count, timeout=120):
+    out = game.wait_output(lambda o: len(STATS.findall(o)) >= count, timeout=timeout)
+    check(len(STATS.findall(out)) == count, "want %d statistics lines, got %r" % (count, out))
+
+
+def case_cue_ball_back():
+    """A stroke at speed 8 turned 42 degrees to the right sends the cue ball into the
+    middle pocket on the right; when the shot ends it is back on its spot, and the next
+    stroke plays from there."""
+    game = started()
+    try:
+        w, h = game.geometry()
+        welcome = game.screenshot()
+        game.key("1")
+        # The intro picture gives way to the table with the stick.
+        wait_screen(game, lambda img: difference(welcome, img) > 0.05, "Hit mode")
+        aim = wait_still(game, "the stick in Hit mode")
+        # Turn the stick by 7 events of -6 degrees, then push it up 8 pixels an event.
+        game.drag(w // 2, h - 60, w // 2 - 42, h - 60, steps=7)
+        game.drag(w // 2, h - 60, w // 2, h - 140, steps=10)
+        wait_statistics(game, 1)
+        after = wait_still(game, "the end of the first shot")
+        check(difference(aim, after) > 0.0005, "the first stroke changed nothing")
+        # Hit mode again, the stick turned back: the same picture as before the first
+        # stroke, with the cue ball on its spot and the rack untouched.
+        game.key("1")
+        game.drag(w // 2, h - 60, w // 2 + 42, h - 60, steps=7)
+        seen = []
+
+        def back_on_spot(img):
+            seen.append(difference(aim, img))
+            return seen[-1] < 0.0005
+        try:
+            again = wait_screen(game, back_on_spot, "the cue ball and the stick back on the spot",
+                                timeout=30)
+        except AssertionError as error:
+            raise AssertionError("%s; share of the view unlike before the stroke: %r"
+                                 % (error, seen[-3:]))
+        game.drag(w // 2, h - 60, w // 2, h - 140, steps=10)
+        wait_statistics(game, 2)
+        broken = wait_still(game, "the end of the second shot")
+        check(difference(again, broken) > 0.005, "the second stroke did not break the rack")
+        quit_game(game)
+        no_gl_errors(game)
+    finally:
+        game.kill()
+
+
 def case_menu_keys():
     game = started()
     try:

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,9 @@
 
 #include "game/ball_rack.h"
 #include "tests/game/sound_scope.h"
-#include "tests/platform/png_file.h"
+#include "tests/support/png_file.h"
 #include "tests/support/gl_test.h"
+#include "tests/support/temp_dir.h"
 #include "views/status_bar.h"
 #include "views/texture_set.h"
 
@@ -464,15 +466,15 @@ TEST_F(RackTest, DrawingLiftsTheMatrixByTheRadiusAndTranslateToBallFindsTheCentr
 }
 
 TEST_F(RackTest, TexturedObjectBallsShowTheirPicturesAndTheCueBallItsColour) {
-  const std::string dir = std::string(ZELBAR_TEST_WORK_DIR) + "/textured";
-  ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/data'").c_str()), 0);
+  zelbar_test::TempDir dir;
+  ASSERT_TRUE(std::filesystem::create_directory(dir.file("data")));
   for (int n = 1; n <= 15; ++n) {
-    ASSERT_TRUE(writeSolidPng(dir + "/data/" + std::to_string(n) + ".png", 8, 8, 0, 0,
+    ASSERT_TRUE(writeSolidPng(dir.file("data/" + std::to_string(n) + ".png"), 8, 8, 0, 0,
                               static_cast<std::uint8_t>(100 + n)));
   }
   char here[4096];
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
-  ASSERT_EQ(chdir(dir.c_str()), 0);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
   TextureSet set;
   set.loadBalls();
   ASSERT_EQ(chdir(here), 0);
@@ -488,7 +490,6 @@ TEST_F(RackTest, TexturedObjectBallsShowTheirPicturesAndTheCueBallItsColour) {
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
 
   texture_set = nullptr;
-  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace
