@@ -149,13 +149,13 @@ TEST_F(RackTest, PositionsAfterRacking) {
 
 TEST_F(RackTest, RackOffsetsStepByTwiceTheHalfSpacing) {
   float offset[3] = {9, 9, 9};
-  rack->rackOffset(7, offset);  // row 4, column +4
-  EXPECT_EQ(offset[0], static_cast<float>(4 * 0.79549425 * 2));
-  EXPECT_EQ(offset[1], static_cast<float>(4 * 0.79549425 * 2));
+  rack->rackOffset(7, offset);  // row 4, column +4: 4 × 2 × 0.79549425 each way
+  EXPECT_EQ(offset[0], 6.363954f);
+  EXPECT_EQ(offset[1], 6.363954f);
   EXPECT_EQ(offset[2], 0.0f);
-  rack->rackOffset(6, offset);  // row 3, column -3
-  EXPECT_EQ(offset[0], static_cast<float>(-3 * 0.79549425 * 2));
-  EXPECT_EQ(offset[1], static_cast<float>(3 * 0.79549425 * 2));
+  rack->rackOffset(6, offset);  // row 3, column -3: 3 × 2 × 0.79549425
+  EXPECT_EQ(offset[0], -4.7729654f);
+  EXPECT_EQ(offset[1], 4.7729654f);
   rack->rackOffset(1, offset);
   EXPECT_EQ(offset[0], 0.0f);
   EXPECT_EQ(offset[1], 0.0f);
@@ -386,9 +386,8 @@ TEST_F(RackTest, PocketedObjectBallLeavesTheTableUntilTheNextRack) {
   rack->rack();
   EXPECT_EQ(rack->balls[5].onTable, 1);
   EXPECT_EQ(rack->balls[5].moving, 0);
-  float offset[3];
-  rack->rackOffset(5, offset);
-  EXPECT_EQ(rack->balls[5].x, static_cast<float>(2.0 * rack->quarter + offset[0]));
+  // Row 3, column +1: 2 × 10.75875 + 2 × 0.79549425.
+  EXPECT_EQ(rack->balls[5].x, 23.108488f);
   EXPECT_EQ(bar->ballShown[4], 0);
 }
 
