@@ -130,7 +130,7 @@ def case_layout(tmp):
     check(r.stderr == "", "groff warnings:\n" + r.stderr)
     text = re.sub(".\b", "", r.stdout)   # no bold or underline overstrikes
     for words in ("objtool - inspect and convert Wavefront OBJ models", "objtool info FILE",
-                  "objtool convert IN OUT", "EXIT STATUS"):
+                  "objtool convert IN OUT", "EXIT STATUS", "Zelbar %s" % VERSION):
         check(words in text, "the manual page lacks %r:\n%s" % (words, text))
     # Every option the installed objtool knows has its entry, with its argument.
     usage = run([os.path.join(prefix, "bin", "objtool"), "--help"]).stdout
@@ -142,7 +142,9 @@ def case_layout(tmp):
 
 
 def case_cmake_package(tmp):
-    prefix = install(tmp)
+    # Moved after the install: the exported targets find the prefix from their own place.
+    prefix = os.path.join(tmp, "moved")
+    os.rename(install(tmp), prefix)
     build = os.path.join(tmp, "consumer")
     # The prefix is all the project is told; the build and source trees stay out of it.
     run([CMAKE, "-S", os.path.join(HERE, "consumer"), "-B", build, "-DCMAKE_PREFIX_PATH=" + prefix])
