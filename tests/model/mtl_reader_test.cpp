@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "tests/model/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using zelbar_test::fixture;
 using zelbar_test::TempDir;
@@ -160,11 +160,18 @@ TEST(MtlFile, ColourLinesWithoutANumberOrWithTwoAreErrorsNamingTheirLine) {
 }
 
 TEST(MtlFileDeath, UnopenableLibraryEndsTheProcessWithTheBuiltPath) {
+  // In an empty folder: run from the project root, "data/pooltable.mtl" would be the
+  // game's own library and open.
+  TempDir dir;
+  char* previous = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
   ObjModel* m = static_cast<ObjModel*>(calloc(1, sizeof(ObjModel)));
   m->filePath = strdup("data/pooltable.obj");
   EXPECT_EXIT(glmReadMTL(m, "pooltable.mtl"), ::testing::ExitedWithCode(1),
               "glmReadMTL\\(\\) failed: can't open material file \"data/pooltable.mtl\"\\.");
   glmFreeModel(m);
+  ASSERT_EQ(chdir(previous), 0);
+  free(previous);
 }
 
 TEST(MtlFile, ModelPathWithoutASlashLooksInTheCurrentDirectory) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "tests/model/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using zelbar_test::TempDir;
 
