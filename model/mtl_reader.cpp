@@ -47,6 +47,39 @@ bool readFloats(const MtlReading& r, int n, float* out) {
   return true;
 }
 
+// A colour line (Ka, Kd, Ks): one number for all three components or three numbers,
+// on the keyword's line, a comment allowed after them. The spectral ("spectral FILE
+// [FACTOR]") and CIE ("xyz X Y Z") forms are skipped with a warning and leave the
+// colour as it was.
+bool readColour(const MtlReading& r, const char* keyword, const char* keywordEnd, float* rgb) {
+  TextScanner& s = r.scanner;
+  std::string name(keyword, keywordEnd);
+  const char* token;
+  const char* tokenEnd;
+  float numbers[3];
+  int read = 0;
+  while (s.nextTokenOnLine(&token, &tokenEnd) && token[0] != '#') {
+    std::string word(token, tokenEnd);
+    if (read == 0 && (word == "spectral" || word == "xyz")) {
+      zelbar_model::printLine("glmReadMTL(): " + zelbar_model::messageName(r.path) + ":" +
+                              std::to_string(s.lineOf(keyword)) + ": \"" + zelbar_model::messageName(name) + " " + word + "\" colours are not supported; the colour is left as it was.");
+      s.skipLine();
+      return true;
+    }
+    if (read == 3) break;
+    if (!zelbar_model::parseFloat(token, tokenEnd, &numbers[read])) {
+      return fail(r, token, "\"" + zelbar_model::messageName(word) + "\" is not a number");
+    }
+    ++read;
+  }
+  s.skipLine();
+  name = zelbar_model::messageName(name);
+  if (read == 0) return fail(r, keyword, "\"" + name + "\" without a number");
+  if (read == 2) return fail(r, keyword, "\"" + name + "\" with two numbers; it takes one or three");
+  for (int i = 0; i < 3; ++i) rgb[i] = numbers[read == 1 ? 0 : i];
+  return true;
+}
+
 void setDefaults(ObjMaterial* m) {
   const float diffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
   const float ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
@@ -127,11 +160,11 @@ int glmTryReadMTL(ObjModel* model, const char* name, std::string* error) {
       }
       case 'K':
         if (tokenEnd - token >= 2 && token[1] == 'a') {
-          ok = readFloats(r, 3, table[current].ambientColor);
+          ok = readColour(r, token, tokenEnd, table[current].ambientColor);
         } else if (tokenEnd - token >= 2 && token[1] == 'd') {
-          ok = readFloats(r, 3, table[current].diffuseColor);
+          ok = readColour(r, token, tokenEnd, table[current].diffuseColor);
         } else if (tokenEnd - token >= 2 && token[1] == 's') {
-          ok = readFloats(r, 3, table[current].specularColor);
+          ok = readColour(r, token, tokenEnd, table[current].specularColor);
         } else {
           scanner.skipLine();
         }

@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "model/model.h"
 #include "model/model_strings.h"
+#include "model/name_index.h"
 #include "model/number_parser.h"
 #include "model/text_file.h"
 #include "model/text_scanner.h"
@@ -27,12 +28,28 @@ constexpr uint64_t kMaxCount = 0x3FFFFFFF;
 
 const char kUnknownTokenPrefix[] = "glmFirstPass(): Unknown token";
 
+// A group met while reading, and the size of its index array from the counting pass.
+struct GroupSlot {
+  ObjGroup* group;
+  uint32_t capacity;
+};
+
 struct Reading {
   const char* path;
   TextScanner* scanner;
   std::string* error;
-  // Each group's triangle count from the counting pass: the size of its index array.
-  std::unordered_map<const ObjGroup*, uint32_t>* capacity;
+  // The groups in the order they were created, found by name through groupIndex.
+  std::vector<GroupSlot> groups;
+  zelbar_model::NameIndex groupIndex;
+  // The slot of every group line's group, in file order: the fill pass follows it
+  // instead of looking each name up again.
+  std::vector<uint32_t> groupLines;
+  // The final material table's names, earliest entry first.
+  zelbar_model::NameIndex materialIndex;
+  // The first face corner naming a normal or texture coordinate in a file that has
+  // none of them, or null.
+  const char* firstDanglingNormal = nullptr;
+  const char* firstDanglingTexCoord = nullptr;
 };
 
 bool fail(const Reading& r, const char* at, const std::string& reason) {
@@ -43,11 +60,32 @@ bool fail(const Reading& r, const char* at, const std::string& reason) {
   return false;
 }
 
-// A group name is the whole rest of its line, leading blank included; a carriage
-// return never becomes part of it.
-std::string groupName(const char* begin, const char* end) {
-  const char* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<size_t>(end - begin)));
-  return std::string(begin, cr ? cr : end);
+// Creates a group at the head of the list, as glmEnsureGroup does for a new name.
+ObjGroup* addGroup(ObjModel* model, std::string_view name) {
+  ObjGroup* group = static_cast<ObjGroup*>(std::calloc(1, sizeof(ObjGroup)));
+  if (!group) return nullptr;
+  group->name = copyString(name.data(), name.data() + name.size());
+  if (!group->name) {
+    std::free(group);
+    return nullptr;
+  }
+  group->next = model->groupList;
+  model->groupList = group;
+  ++model->groupCount;
+  return group;
+}
+
+// The slot of the group with this name (the whole rest of its group line, leading
+// blank included; restOfLine leaves a carriage return inside it), created when new.
+uint32_t ensureGroup(ObjModel* model, Reading* r, std::string_view name) {
+  uint32_t slot = r->groupIndex.find(name);
+  if (slot != zelbar_model::NameIndex::kMissing) return slot;
+  ObjGroup* group = addGroup(model, name);
+  if (!group) return zelbar_model::NameIndex::kMissing;
+  slot = static_cast<uint32_t>(r->groups.size());
+  r->groups.push_back(GroupSlot{group, 0});
+  r->groupIndex.addFirst(group->name, slot);
+  return slot;
 }
 
 // The face form, decided by the face's first vertex.
@@ -135,7 +173,10 @@ void* allocateArray(size_t bytes, size_t slotZeroBytes) {
   return array;
 }
 
-bool parseCorner(const Reading& r, FaceForm* form, const uint32_t soFar[3], Corner* corner) {
+// The numbers of a face corner: a reference to an attribute that the file has none of
+// at all is dropped (the corner loads without it, and the first such corner is kept
+// for the warning); any other reference must name an element read so far.
+bool parseCorner(Reading& r, const ObjModel* model, FaceForm* form, const uint32_t soFar[3], Corner* corner) {
   TextScanner& s = *r.scanner;
   const char* begin = s.position();
   int64_t numbers[3] = {0, 0, 0};
@@ -149,14 +190,33 @@ bool parseCorner(const Reading& r, FaceForm* form, const uint32_t soFar[3], Corn
   corner->texCoord = 0;
   corner->normal = 0;
   if (!resolve(r, begin, numbers[0], soFar[0], "position", &corner->position)) return false;
-  if ((f == POSITION_TEXTURE_NORMAL || f == POSITION_TEXTURE) &&
-      !resolve(r, begin, numbers[1], soFar[1], "texture coordinate", &corner->texCoord)) {
-    return false;
+  if (f == POSITION_TEXTURE_NORMAL || f == POSITION_TEXTURE) {
+    if (model->texCoordCount == 0) {
+      if (!r.firstDanglingTexCoord) r.firstDanglingTexCoord = begin;
+    } else if (!resolve(r, begin, numbers[1], soFar[1], "texture coordinate", &corner->texCoord)) {
+      return false;
+    }
   }
-  if ((f == POSITION_TEXTURE_NORMAL || f == POSITION_NORMAL) &&
-      !resolve(r, begin, numbers[2], soFar[2], "normal", &corner->normal)) {
-    return false;
+  if (f == POSITION_TEXTURE_NORMAL || f == POSITION_NORMAL) {
+    if (model->normalCount == 0) {
+      if (!r.firstDanglingNormal) r.firstDanglingNormal = begin;
+    } else if (!resolve(r, begin, numbers[2], soFar[2], "normal", &corner->normal)) {
+      return false;
+    }
   }
+  return true;
+}
+
+// Reads one number at the cursor, which is at a token.
+bool readFloatHere(const Reading& r, float* out) {
+  TextScanner& s = *r.scanner;
+  const char* begin = s.position();
+  const char* stop = begin;
+  if (!zelbar_model::parseFloatAt(begin, s.end(), out, &stop) || (stop < s.end() && !zelbar_model::isBlank(*stop))) {
+    return fail(r, begin,
+                "\"" + zelbar_model::messageName(std::string(begin, s.tokenEndFrom(begin))) + "\" is not a number");
+  }
+  s.setPosition(stop);
   return true;
 }
 
@@ -164,23 +224,37 @@ bool readFloats(const Reading& r, int n, float* out) {
   TextScanner& s = *r.scanner;
   for (int i = 0; i < n; ++i) {
     if (!s.skipBlanks()) return fail(r, s.position(), "the file ends where a number was expected");
-    const char* begin = s.position();
-    const char* stop = begin;
-    if (!zelbar_model::parseFloatAt(begin, s.end(), &out[i], &stop) ||
-        (stop < s.end() && !zelbar_model::isBlank(*stop))) {
-      return fail(r, begin,
-                  "\"" + zelbar_model::messageName(std::string(begin, s.tokenEndFrom(begin))) + "\" is not a number");
-    }
-    s.setPosition(stop);
+    if (!readFloatHere(r, &out[i])) return false;
   }
+  return true;
+}
+
+// A texture coordinate line: u, then optionally v and w on the same line (v is 0 when
+// absent, w is read and dropped). A comment may follow the numbers.
+bool readTexCoord(const Reading& r, const char* keyword, float* out) {
+  TextScanner& s = *r.scanner;
+  const char* token;
+  const char* tokenEnd;
+  float numbers[3] = {0.0f, 0.0f, 0.0f};
+  int read = 0;
+  while (read < 3 && s.nextTokenOnLine(&token, &tokenEnd) && token[0] != '#') {
+    s.setPosition(token);
+    if (!readFloatHere(r, &numbers[read])) return false;
+    ++read;
+  }
+  if (read == 0) return fail(r, keyword, "\"vt\" without a number");
+  out[0] = numbers[0];
+  out[1] = numbers[1];
   return true;
 }
 
 // Counts positions, normals, texture coordinates, triangles and each group's
 // triangles, and reads the material library where it is named.
-bool glmFirstPass(ObjModel* model, const Reading& r) {
+bool glmFirstPass(ObjModel* model, Reading& r) {
   TextScanner& s = *r.scanner;
-  ObjGroup* group = glmEnsureGroup(model, "default");
+  uint32_t slot = ensureGroup(model, &r, "default");
+  if (slot == zelbar_model::NameIndex::kMissing) return fail(r, s.position(), "out of memory");
+  ObjGroup* group = r.groups[slot].group;
   uint64_t vertices = 0, normals = 0, texCoords = 0, triangles = 0;
   const char* token;
   const char* tokenEnd;
@@ -215,7 +289,10 @@ bool glmFirstPass(ObjModel* model, const Reading& r) {
         const char* begin;
         const char* end;
         s.restOfLine(&begin, &end);
-        group = glmEnsureGroup(model, groupName(begin, end).c_str());
+        slot = ensureGroup(model, &r, zelbar_model::asCName(begin, end));
+        if (slot == zelbar_model::NameIndex::kMissing) return fail(r, token, "out of memory");
+        r.groupLines.push_back(slot);
+        group = r.groups[slot].group;
         break;
       }
       case 'f': {
@@ -248,22 +325,29 @@ bool glmFirstPass(ObjModel* model, const Reading& r) {
   model->normalCount = static_cast<uint32_t>(normals);
   model->texCoordCount = static_cast<uint32_t>(texCoords);
   model->triangleCount = static_cast<uint32_t>(triangles);
-  for (ObjGroup* g = model->groupList; g; g = g->next) {
+  for (GroupSlot& slotOfGroup : r.groups) {
+    ObjGroup* g = slotOfGroup.group;
     if (g->triangleCount > 0) {
       g->triangleIndices = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * g->triangleCount));
       if (!g->triangleIndices) return fail(r, s.position(), "out of memory");
     }
-    (*r.capacity)[g] = g->triangleCount;
+    slotOfGroup.capacity = g->triangleCount;
     g->triangleCount = 0;
   }
   return true;
 }
 
 // Stores the values counted by the first pass, resolving groups and materials.
-bool glmFillPass(ObjModel* model, const Reading& r) {
+bool glmFillPass(ObjModel* model, Reading& r) {
   TextScanner& s = *r.scanner;
-  ObjGroup* group = glmLookupGroup(model, "default");
-  uint32_t room = (*r.capacity)[group];
+  r.materialIndex.clear();
+  for (uint32_t i = 0; i < model->materialCount; ++i) {
+    if (model->materialArray[i].name) r.materialIndex.addFirst(model->materialArray[i].name, i);
+  }
+  // The counting pass created "default" first.
+  ObjGroup* group = r.groups[0].group;
+  uint32_t room = r.groups[0].capacity;
+  size_t groupLine = 0;
   uint32_t soFar[3] = {0, 0, 0};  // positions, texture coordinates, normals read
   uint32_t triangles = 0;
   uint32_t material = 0;
@@ -283,7 +367,7 @@ bool glmFillPass(ObjModel* model, const Reading& r) {
         } else if (token[1] == 't') {
           if (soFar[1] >= model->texCoordCount) return fail(r, token, "more texture coordinates than counted");
           ++soFar[1];
-          if (!readFloats(r, 2, &model->texCoordArray[2 * soFar[1]])) return false;
+          if (!readTexCoord(r, token, &model->texCoordArray[2 * soFar[1]])) return false;
         }
         // Extra numbers on the line are not read as tokens of their own.
         s.skipLine();
@@ -292,18 +376,22 @@ bool glmFillPass(ObjModel* model, const Reading& r) {
         const char* begin;
         const char* end;
         s.restOfLine(&begin, &end);
-        material = glmFindMaterial(model, zelbar_model::lastOfTwoWords(begin, end).c_str());
+        std::string name = zelbar_model::lastOfTwoWords(begin, end);
+        uint32_t found = r.materialIndex.find(zelbar_model::asCName(name.data(), name.data() + name.size()));
+        if (found == zelbar_model::NameIndex::kMissing) {
+          zelbar_model::printLine("glmFindMaterial():  can't find material \"" + zelbar_model::messageName(name.c_str()) + "\".");
+          found = 0;
+        }
+        material = found;
         group->materialIndex = material;
         break;
       }
       case 'g': {
-        const char* begin;
-        const char* end;
-        s.restOfLine(&begin, &end);
-        ObjGroup* found = glmLookupGroup(model, groupName(begin, end).c_str());
-        if (!found) return fail(r, token, "group not seen by the counting pass");
-        group = found;
-        room = (*r.capacity)[group];
+        s.skipLine();
+        if (groupLine >= r.groupLines.size()) return fail(r, token, "group not seen by the counting pass");
+        uint32_t found = r.groupLines[groupLine++];
+        group = r.groups[found].group;
+        room = r.groups[found].capacity;
         group->materialIndex = material;
         break;
       }
@@ -312,12 +400,12 @@ bool glmFillPass(ObjModel* model, const Reading& r) {
         Corner c[3];
         for (int i = 0; i < 3; ++i) {
           if (!s.integerNext()) return fail(r, token, "face with fewer than three vertices");
-          if (!parseCorner(r, &form, soFar, &c[i])) return false;
+          if (!parseCorner(r, model, &form, soFar, &c[i])) return false;
         }
         for (bool first = true; first || s.integerNext(); first = false) {
           if (!first) {
             c[1] = c[2];
-            if (!parseCorner(r, &form, soFar, &c[2])) return false;
+            if (!parseCorner(r, model, &form, soFar, &c[2])) return false;
           }
           if (triangles >= model->triangleCount || group->triangleCount >= room) {
             return fail(r, token, "more triangles than counted");
@@ -343,6 +431,15 @@ bool glmFillPass(ObjModel* model, const Reading& r) {
       triangles != model->triangleCount) {
     return fail(r, s.position(), "fewer elements than counted");
   }
+  // Files whose faces name normals or texture coordinates they never define load
+  // without them: the geometry is sound, and one warning for each kind says so.
+  const char* dangling[2] = {r.firstDanglingNormal, r.firstDanglingTexCoord};
+  const char* kinds[2] = {"normals", "texture coordinates"};
+  for (int k = 0; k < 2; ++k) {
+    if (!dangling[k]) continue;
+    zelbar_model::printLine("glmReadOBJ(): " + zelbar_model::messageName(r.path) + ":" + std::to_string(s.lineOf(dangling[k])) +
+                            ": faces refer to " + kinds[k] + " but the file has none; they are read without them.");
+  }
   return true;
 }
 
@@ -356,8 +453,7 @@ ObjModel* glmTryReadOBJ(const char* path, std::string* error) {
   }
   ObjModel* model = static_cast<ObjModel*>(std::calloc(1, sizeof(ObjModel)));
   TextScanner scanner(file.begin(), file.end());
-  std::unordered_map<const ObjGroup*, uint32_t> capacity;
-  Reading r{path, &scanner, error, &capacity};
+  Reading r{path, &scanner, error, {}, {}, {}, {}};
   bool ok = model != nullptr;
   if (!ok && error) *error = "glmReadOBJ() failed: " + zelbar_model::messageName(path) + ": out of memory.";
   if (ok) {
@@ -446,13 +542,7 @@ ObjGroup* glmLookupGroup(ObjModel* model, const char* name) {
 
 ObjGroup* glmEnsureGroup(ObjModel* model, const char* name) {
   ObjGroup* group = glmLookupGroup(model, name);
-  if (group) return group;
-  group = static_cast<ObjGroup*>(std::calloc(1, sizeof(ObjGroup)));
-  group->name = copyString(name);
-  group->next = model->groupList;
-  model->groupList = group;
-  ++model->groupCount;
-  return group;
+  return group ? group : addGroup(model, name);
 }
 
 char* glmPathDirectory(const char* path) {

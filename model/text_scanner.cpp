@@ -26,15 +26,21 @@ unsigned TextScanner::lineOf(const char* at) const {
   return line;
 }
 
+namespace {
+
+inline bool separatesWords(char c) { return c != '\r' && isBlank(c); }
+
+}  // namespace
+
 std::string lastOfTwoWords(const char* begin, const char* end) {
   std::string words[2];
   int found = 0;
   const char* p = begin;
   while (found < 2) {
-    while (p < end && isBlank(*p)) ++p;
+    while (p < end && separatesWords(*p)) ++p;
     if (p >= end) break;
     const char* start = p;
-    while (p < end && !isBlank(*p)) ++p;
+    while (p < end && !separatesWords(*p)) ++p;
     words[found++].assign(start, p);
   }
   return found == 0 ? std::string() : words[found - 1];

@@ -59,6 +59,15 @@ class TextScanner {
     return true;
   }
 
+  // Skips whitespace up to the end of the current line and returns the next token on
+  // that line; false when the line or the text ends first (the cursor is then at the
+  // line feed or the end).
+  bool nextTokenOnLine(const char** token, const char** tokenEnd) {
+    while (cursor_ < end_ && *cursor_ != '\n' && isBlank(*cursor_)) ++cursor_;
+    if (cursor_ >= end_ || *cursor_ == '\n') return false;
+    return nextToken(token, tokenEnd);
+  }
+
   // True when, after whitespace and line ends, the next token begins like an integer;
   // the cursor is left at that token.
   bool integerNext() {
@@ -97,7 +106,8 @@ class TextScanner {
 
 // Splits a line remainder into at most two words and returns the last of them (the
 // rule for material library, material use and new-material names); empty when there
-// is no word.
+// is no word. A carriage return inside the remainder is part of a word: only one
+// right before the line feed belongs to the line end, and restOfLine drops that.
 std::string lastOfTwoWords(const char* begin, const char* end);
 
 }  // namespace zelbar_model

@@ -51,8 +51,8 @@ bool openDevice(bool& ownsAudioSubsystem, std::string& reason) {
   }
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     reason = Mix_GetError();
-    if (ownsAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    ownsAudioSubsystem = false;
+    // The subsystem stays until the destructor: shutting it down waits for SDL's ALSA
+    // helper thread, which sleeps 100 ms at a time, and that would hold up the start.
     return false;
   }
   return true;

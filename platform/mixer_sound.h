@@ -15,7 +15,9 @@ class MixerSound : public SoundOutput {
   // Opens the audio device (SDL picks the driver; SDL_AUDIODRIVER overrides it). On
   // failure prints one line on standard error and stays silent for its whole life.
   MixerSound();
-  // Stops every sound, frees the decoded files and closes the device.
+  // Stops every sound, frees the decoded files, closes the device and shuts down SDL's
+  // audio subsystem if this player started it (after a failed open too, so that the
+  // shutdown's wait falls at exit, not at start-up).
   ~MixerSound() override;
   MixerSound(const MixerSound&) = delete;
   MixerSound& operator=(const MixerSound&) = delete;

@@ -7,7 +7,6 @@ Usage: game_e2e.py BINARY SOURCE_DIR CASE   (each CASE is one CTest test)"""
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -103,9 +102,9 @@ def case_startup():
 
 def strike(game):
     """Hit mode, then an upward drag in the table view."""
+    welcome = game.screenshot()
     game.key("1")
-    game.settle()
-    before = game.screenshot()
+    before = wait_redraw(game, welcome, "Hit mode")
     w, h = game.geometry()
     game.drag(w // 2, h - 60, w // 2, h - 140, steps=10)  # 8 pixels a step: speed 8
     out = game.wait_output(lambda o: STATS.search(o), timeout=120)
@@ -121,8 +120,7 @@ def case_stroke():
         frames, seconds, fps = int(lines[0][0]), float(lines[0][1]), float(lines[0][2])
         check(frames > 10 and seconds > 0 and abs(fps - frames / seconds) < 0.01 * fps + 0.01,
               "inconsistent statistics %r" % (lines[0],))
-        game.settle()
-        after = game.screenshot()
+        after = wait_still(game, "the end of the shot")
         check(difference(before, after) > 0.005, "the balls did not move")
         quit_game(game)
         no_gl_errors(game)
@@ -150,6 +148,21 @@ def wait_still(game, what, timeout=60):
         last[0] = img
         return still
     return wait_screen(game, same, what, timeout)
+
+
+def wait_redraw(game, before, what, timeout=60):
+    """Waits until the window shows something other than `before` and then holds still;
+    returns the new picture."""
+    wait_screen(game, lambda img: img.data != before.data, what, timeout)
+    return wait_still(game, what, timeout)
+
+
+def wait_until(condition, what, timeout=30):
+    deadline = time.time() + timeout
+    while not condition():
+        if time.time() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.1)
 
 
 def wait_statistics(game, count, timeout=120):
@@ -203,9 +216,9 @@ def case_cue_ball_back():
 def case_menu_keys():
     game = started()
     try:
+        intro = game.screenshot()
         game.key("space")
-        game.settle()
-        table = game.screenshot()
+        table = wait_redraw(game, intro, "the table in Stick mode")
         # a: re-rack and one statistics line.
         game.key("a")
         out = game.wait_output(lambda o: STATS.search(o), timeout=60)
@@ -214,28 +227,24 @@ def case_menu_keys():
         # the text, each channel becomes 0.28 of the scene's plus 0.15.
         scene = game.screenshot()
         game.key("h")
-        game.settle()
-        helpimg = game.screenshot()
+        helpimg = wait_redraw(game, scene, "the help panel")
         for x, y in [(52, 200), (52, 400), (300, 457)]:
             for old, new in zip(scene.pixel(x, y), helpimg.pixel(x, y)):
                 check(abs(new - (0.28 * old + 0.15 * 255)) < 4,
                       "help panel at %d,%d: %s over %s" % (x, y, helpimg.pixel(x, y), scene.pixel(x, y)))
         game.key("h")
-        game.settle()
+        lit = wait_redraw(game, helpimg, "the help panel to go")
         # w: the outline view with its flat green felt.
         game.key("w")
-        game.settle()
-        wire = game.screenshot()
+        wire = wait_redraw(game, lit, "the outline view")
         felt = sum(1 for p in table_view_pixels(wire) if p == (0, 102, 0))
         check(felt > 100, "no flat felt in the outline view")
         check(difference(table, wire) > 0.05, "w did not change the view")
         game.key("w")
-        game.settle()
         # t: pictures off changes how the object balls look.
-        normal = game.screenshot()
+        normal = wait_redraw(game, wire, "the lit view again")
         game.key("t")
-        game.settle()
-        plain = game.screenshot()
+        plain = wait_redraw(game, normal, "the balls without pictures")
         check(difference(normal, plain) > 0.0005, "t did not change the balls")
         check(len(STATS.findall(game.stdout())) == 1, "menu keys printed statistics")
         quit_game(game, "Escape")
@@ -247,8 +256,9 @@ def case_menu_keys():
 def case_menu_mouse():
     game = started()
     try:
+        intro = game.screenshot()
         game.key("space")
-        game.settle()
+        wait_redraw(game, intro, "the table in Stick mode")
         # Right button menu: entry 1 is "Practice", which re-racks and runs the loop.
         game.menu(1, 8)
         out = game.wait_output(lambda o: STATS.search(o), timeout=60)
@@ -285,14 +295,17 @@ def case_resize():
         game.key("space")
         for w, h in [(300, 200), (300, 20), (600, 512)]:
             xdrive.xdotool("windowsize", game.window, w, h)
-            game.settle()
-            check(game.geometry() == (w, h), "window is %s, want %dx%d" % (game.geometry(), w, h))
-            game.key("w")  # draws at once
-            game.settle(0.3)
-            img = game.screenshot()
+            wait_until(lambda: game.geometry() == (w, h), "the window to become %dx%d" % (w, h))
             if h > STATUS_HEIGHT:
+                resized = wait_still(game, "the picture at %dx%d" % (w, h))
+                game.key("w")  # draws at once
+                img = wait_redraw(game, resized, "the outline view switched at %dx%d" % (w, h))
                 # The status bar's outer bevel: a white top edge along the window's top.
                 check(img.pixel(w // 2, 0) == (255, 255, 255), "status bar not on top at %dx%d" % (w, h))
+            else:
+                # No table view to watch; the game handles the key before the next resize,
+                # which comes after it in its event queue.
+                game.key("w")
         no_gl_errors(game)
         check(game.proc.poll() is None, "game died while resizing")
         quit_game(game)
@@ -317,8 +330,9 @@ def case_leaks():
         wait_welcome(game, timeout=240)
         game.key("a")
         game.wait_output(lambda o: STATS.search(o), timeout=240)
+        lit = wait_still(game, "the end of the shot", timeout=240)
         game.key("w")
-        game.settle(2)
+        wait_redraw(game, lit, "the outline view", timeout=240)
         game.key("q")
         status = game.wait_exit(timeout=240)
         report = open(log).read()

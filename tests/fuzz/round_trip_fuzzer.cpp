@@ -97,6 +97,17 @@ void requireCornersIn(const ObjModel* m, bool normals, bool texCoords) {
   }
 }
 
+// A group name that ends in a carriage return (read from "g a\r\r\n") can't come back:
+// written with its line end, the CR stands right before it and is read as part of it,
+// so the group may fold into another of the same name without the CR.
+bool someGroupNameEndsInCarriageReturn(const ObjModel* m) {
+  for (const ObjGroup* g = m->groupList; g; g = g->next) {
+    size_t length = std::strlen(g->name);
+    if (length > 0 && g->name[length - 1] == '\r') return true;
+  }
+  return false;
+}
+
 // The name the writer gives the MTL file: the library name's last path component.
 std::string writtenLibrary(const ObjModel* m) {
   if (!m->materialLibrary || !m->materialArray) return std::string();
@@ -172,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   require(back->texCoordCount == model->texCoordCount, "texture coordinates lost in the round trip");
   require(back->triangleCount == triangles, "triangles lost in the round trip");
   // Every group comes back under its written name, beside a new, empty built-in one.
-  require(back->groupCount == groups + 1, "groups lost in the round trip");
+  if (!someGroupNameEndsInCarriageReturn(model)) require(back->groupCount == groups + 1, "groups lost in the round trip");
   require(back->materialCount == (withLibrary ? model->materialCount + 1 : 0), "materials lost in the round trip");
   require(finiteVectors(back->normalArray, back->normalCount), "read-back normal not finite");
   requireCornersIn(back, true, true);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,9 @@
 
 #include "game/ball_rack.h"
 #include "tests/game/sound_scope.h"
-#include "tests/platform/png_file.h"
+#include "tests/support/png_file.h"
 #include "tests/support/gl_test.h"
+#include "tests/support/temp_dir.h"
 #include "views/status_bar.h"
 #include "views/texture_set.h"
 
@@ -147,13 +149,13 @@ TEST_F(RackTest, PositionsAfterRacking) {
 
 TEST_F(RackTest, RackOffsetsStepByTwiceTheHalfSpacing) {
   float offset[3] = {9, 9, 9};
-  rack->rackOffset(7, offset);  // row 4, column +4
-  EXPECT_EQ(offset[0], static_cast<float>(4 * 0.79549425 * 2));
-  EXPECT_EQ(offset[1], static_cast<float>(4 * 0.79549425 * 2));
+  rack->rackOffset(7, offset);  // row 4, column +4: 4 × 2 × 0.79549425 each way
+  EXPECT_EQ(offset[0], 6.363954f);
+  EXPECT_EQ(offset[1], 6.363954f);
   EXPECT_EQ(offset[2], 0.0f);
-  rack->rackOffset(6, offset);  // row 3, column -3
-  EXPECT_EQ(offset[0], static_cast<float>(-3 * 0.79549425 * 2));
-  EXPECT_EQ(offset[1], static_cast<float>(3 * 0.79549425 * 2));
+  rack->rackOffset(6, offset);  // row 3, column -3: 3 × 2 × 0.79549425
+  EXPECT_EQ(offset[0], -4.7729654f);
+  EXPECT_EQ(offset[1], 4.7729654f);
   rack->rackOffset(1, offset);
   EXPECT_EQ(offset[0], 0.0f);
   EXPECT_EQ(offset[1], 0.0f);
@@ -384,9 +386,8 @@ TEST_F(RackTest, PocketedObjectBallLeavesTheTableUntilTheNextRack) {
   rack->rack();
   EXPECT_EQ(rack->balls[5].onTable, 1);
   EXPECT_EQ(rack->balls[5].moving, 0);
-  float offset[3];
-  rack->rackOffset(5, offset);
-  EXPECT_EQ(rack->balls[5].x, static_cast<float>(2.0 * rack->quarter + offset[0]));
+  // Row 3, column +1: 2 × 10.75875 + 2 × 0.79549425.
+  EXPECT_EQ(rack->balls[5].x, 23.108488f);
   EXPECT_EQ(bar->ballShown[4], 0);
 }
 
@@ -464,15 +465,15 @@ TEST_F(RackTest, DrawingLiftsTheMatrixByTheRadiusAndTranslateToBallFindsTheCentr
 }
 
 TEST_F(RackTest, TexturedObjectBallsShowTheirPicturesAndTheCueBallItsColour) {
-  const std::string dir = std::string(ZELBAR_TEST_WORK_DIR) + "/textured";
-  ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/data'").c_str()), 0);
+  zelbar_test::TempDir dir;
+  ASSERT_TRUE(std::filesystem::create_directory(dir.file("data")));
   for (int n = 1; n <= 15; ++n) {
-    ASSERT_TRUE(writeSolidPng(dir + "/data/" + std::to_string(n) + ".png", 8, 8, 0, 0,
+    ASSERT_TRUE(writeSolidPng(dir.file("data/" + std::to_string(n) + ".png"), 8, 8, 0, 0,
                               static_cast<std::uint8_t>(100 + n)));
   }
   char here[4096];
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
-  ASSERT_EQ(chdir(dir.c_str()), 0);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
   TextureSet set;
   set.loadBalls();
   ASSERT_EQ(chdir(here), 0);
@@ -488,7 +489,6 @@ TEST_F(RackTest, TexturedObjectBallsShowTheirPicturesAndTheCueBallItsColour) {
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
 
   texture_set = nullptr;
-  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace

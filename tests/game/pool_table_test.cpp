@@ -122,6 +122,7 @@ struct PushCase {
   std::vector<int> results;
   float distanceAfter;
   float speed;  // of the cue ball after the last push; 0 for no strike
+  float vx, vy;  // the cue ball's velocity then: speed along the stick, angle + 90 degrees
 };
 
 void PrintTo(const PushCase& c, std::ostream* os) { *os << c.name; }
@@ -139,9 +140,8 @@ TEST_P(Push, MovesTheStickAndStrikesWhenTheTipPassesTheSurface) {
   EXPECT_EQ(table->stickAngle, static_cast<float>(c.angle));
   const Ball& cue = table->rack->balls[0];
   if (c.speed > 0) {
-    double a = (c.angle % 360 + 90) * 0.0174532925;
-    EXPECT_NEAR(cue.vx, std::cos(a) * c.speed, 1e-5);
-    EXPECT_NEAR(cue.vy, std::sin(a) * c.speed, 1e-5);
+    EXPECT_NEAR(cue.vx, c.vx, 1e-5);
+    EXPECT_NEAR(cue.vy, c.vy, 1e-5);
     EXPECT_EQ(cue.moving, 1);
     EXPECT_EQ(table->stickShown, 0);
     EXPECT_EQ(sound.paths(), std::vector<std::string>{"data/hit_cue.wav"});
@@ -154,16 +154,17 @@ TEST_P(Push, MovesTheStickAndStrikesWhenTheTipPassesTheSurface) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Push,
-    ::testing::Values(PushCase{"TwoSmallPushesReachTheSurface", 0, {1, 1}, {0, 0}, 0.0f, 0},
-                      PushCase{"ThirdPushStrikesWithItsOwnAmount", 0, {1, 1, 1}, {0, 0, 1}, -0.5f, 1},
-                      PushCase{"OneBigPushStrikes", 0, {3}, {1}, -0.5f, 3},
-                      PushCase{"PullingBackHasNoLimit", 0, {-10}, {0}, -3.0f, 0},
-                      PushCase{"Angle370StrikesLike10", 370, {4}, {1}, -0.5f, 4},
-                      PushCase{"Angle90SendsTheBallTowardMinusX", 90, {4}, {1}, -0.5f, 4},
-                      PushCase{"PushOf40KeepsItsSpeed", 0, {40}, {1}, -0.5f, 40},
-                      PushCase{"PushOf41IsHeldTo40", 0, {41}, {1}, -0.5f, 40},
-                      PushCase{"PushOf120IsHeldTo40", 0, {120}, {1}, -0.5f, 40},
-                      PushCase{"PushOf120At90IsHeldTo40", 90, {120}, {1}, -0.5f, 40}),
+    // At angle 370 the ball leaves at 100 degrees: 4 × (cos 100°, sin 100°).
+    ::testing::Values(PushCase{"TwoSmallPushesReachTheSurface", 0, {1, 1}, {0, 0}, 0.0f, 0, 0, 0},
+                      PushCase{"ThirdPushStrikesWithItsOwnAmount", 0, {1, 1, 1}, {0, 0, 1}, -0.5f, 1, 0, 1},
+                      PushCase{"OneBigPushStrikes", 0, {3}, {1}, -0.5f, 3, 0, 3},
+                      PushCase{"PullingBackHasNoLimit", 0, {-10}, {0}, -3.0f, 0, 0, 0},
+                      PushCase{"Angle370StrikesLike10", 370, {4}, {1}, -0.5f, 4, -0.694593f, 3.939231f},
+                      PushCase{"Angle90SendsTheBallTowardMinusX", 90, {4}, {1}, -0.5f, 4, -4, 0},
+                      PushCase{"PushOf40KeepsItsSpeed", 0, {40}, {1}, -0.5f, 40, 0, 40},
+                      PushCase{"PushOf41IsHeldTo40", 0, {41}, {1}, -0.5f, 40, 0, 40},
+                      PushCase{"PushOf120IsHeldTo40", 0, {120}, {1}, -0.5f, 40, 0, 40},
+                      PushCase{"PushOf120At90IsHeldTo40", 90, {120}, {1}, -0.5f, 40, -40, 0}),
     [](const ::testing::TestParamInfo<PushCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PoolTableTest, PushOf120MovesTheStickByItsAmountButStrikesAtSpeed40) {
@@ -171,8 +172,8 @@ TEST_F(PoolTableTest, PushOf120MovesTheStickByItsAmountButStrikesAtSpeed40) {
   EXPECT_EQ(table->pushStick(120), 1);
   EXPECT_EQ(table->lastPush, 30.0f);
   const Ball& cue = table->rack->balls[0];
-  const double a = 90 * 0.0174532925;
-  EXPECT_EQ(cue.vx, static_cast<float>(std::cos(a) * 40));
+  // 40 × cos(90 × 0.0174532925): the shortened degree leaves a sliver of x.
+  EXPECT_EQ(cue.vx, 7.17958695e-08f);
   EXPECT_EQ(cue.vy, 40.0f);
 }
 

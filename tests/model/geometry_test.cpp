@@ -7,7 +7,7 @@
 
 #include "model/model.h"
 #include "tests/model/model_builder.h"
-#include "tests/model/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using zelbar_test::buildModel;
 

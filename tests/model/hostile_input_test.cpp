@@ -9,7 +9,7 @@
 #include <string>
 
 #include "model/model.h"
-#include "tests/model/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using zelbar_test::TempDir;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "tests/model/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using zelbar_test::fixture;
 using zelbar_test::TempDir;
@@ -170,6 +170,137 @@ TEST_F(ReadText, ExtraNumbersOnAVertexLineAreSkipped) {
   EXPECT_EQ(m->texCoordArray[2 * 1 + 1], 0.25f);
 }
 
+// Each legal texture coordinate line and the (u, v) it stores.
+struct TexCoordForm {
+  const char* line;
+  float u, v;
+};
+
+TEST_F(ReadText, TextureCoordinatesTakeOneToThreeNumbers) {
+  const TexCoordForm forms[] = {
+      {"vt 0.5\n", 0.5f, 0.0f},                // v defaults to 0
+      {"vt 0.5 0.25\n", 0.5f, 0.25f},
+      {"vt 0.5 0.25 0.125\n", 0.5f, 0.25f},    // w is read and dropped
+      {"vt 0.5 0.25 0.125 9\n", 0.5f, 0.25f},  // numbers past three are skipped
+      {"vt -1e-2\t2\r\n", -0.01f, 2.0f},
+      {"vt 0.75 # u only\n", 0.75f, 0.0f},
+      {"vt 0.5", 0.5f, 0.0f},                   // the file ends after u
+  };
+  for (const TexCoordForm& form : forms) {
+    ObjModel* m = read(std::string("v 0 0 0\nvt 9 9\n") + form.line);
+    ASSERT_NE(m, nullptr) << form.line;
+    ASSERT_EQ(m->texCoordCount, 2u) << form.line;
+    EXPECT_EQ(m->texCoordArray[2 * 2 + 0], form.u) << form.line;
+    EXPECT_EQ(m->texCoordArray[2 * 2 + 1], form.v) << form.line;
+    EXPECT_EQ(m->texCoordArray[2 * 1 + 1], 9.0f) << form.line;
+    glmFreeModel(m);
+    model_ = nullptr;
+  }
+}
+
+TEST_F(ReadText, CarriageReturnInsideANameStaysInIt) {
+  dir_.write("cr.mtl", "newmtl plain\nnewmtl a\rb\r\nKd 1 0 0\n");
+  testing::internal::CaptureStdout();
+  ObjModel* m = read("mtllib cr.mtl\r\nv 0 0 0\ng a\rb\r\nusemtl a\rb\r\nf 1 1 1\ng a\rb\nf 1 1 1\ng last\r");
+  std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(out, "");
+  ASSERT_EQ(m->materialCount, 3u);
+  EXPECT_STREQ(m->materialArray[2].name, "a\rb");
+  // Only the carriage return right before the line end (or the file's end) goes.
+  EXPECT_EQ(groupNames(m), (std::vector<std::string>{" last", " a\rb", "default"}));
+  ObjGroup* ab = glmLookupGroup(m, " a\rb");
+  ASSERT_NE(ab, nullptr);
+  EXPECT_EQ(ab->materialIndex, 2u);
+  EXPECT_EQ(indicesOf(ab), (std::vector<uint32_t>{0, 1}));
+}
+
+TEST_F(ReadText, ManyGroupsKeepListOrderAndFirstSeenRuns) {
+  // Group names that come back again and again, and some that share a prefix.
+  std::string text = "v 0 0 0\n";
+  const int kGroups = 300;
+  std::vector<std::vector<uint32_t>> expected(kGroups);
+  uint32_t triangle = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (int g = 0; g < kGroups; ++g) {
+      int name = (g * 7 + round) % kGroups;
+      text += "g part" + std::to_string(name) + "\nf 1 1 1\n";
+      expected[name].push_back(triangle++);
+    }
+  }
+  ObjModel* m = read(text);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->groupCount, uint32_t(kGroups + 1));
+  std::vector<std::string> names = groupNames(m);
+  ASSERT_EQ(names.size(), size_t(kGroups + 1));
+  EXPECT_EQ(names.back(), "default");
+  // Newest first: the first round created them in the order g * 7 % kGroups.
+  for (int g = 0; g < kGroups; ++g) EXPECT_EQ(names[kGroups - 1 - g], " part" + std::to_string(g * 7 % kGroups));
+  for (int g = 0; g < kGroups; ++g) {
+    ObjGroup* group = glmLookupGroup(m, (" part" + std::to_string(g)).c_str());
+    ASSERT_NE(group, nullptr) << g;
+    EXPECT_EQ(indicesOf(group), expected[g]) << g;
+  }
+}
+
+TEST_F(ReadText, MaterialUsesFindTheEarliestOfManyMaterials) {
+  std::string library;
+  for (int i = 0; i < 500; ++i) library += "newmtl m" + std::to_string(i % 400) + "\n";
+  dir_.write("many.mtl", library);
+  std::string text = "mtllib many.mtl\nv 0 0 0\n";
+  for (int i = 0; i < 400; i += 37) text += "g g" + std::to_string(i) + "\nusemtl m" + std::to_string(i) + "\n";
+  ObjModel* m = read(text);
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->materialCount, 501u);
+  for (int i = 0; i < 400; i += 37) {
+    ObjGroup* group = glmLookupGroup(m, (" g" + std::to_string(i)).c_str());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->materialIndex, uint32_t(i + 1)) << i;  // not the duplicate at i + 401
+  }
+}
+
+TEST(ReadObj, FacesNamingNormalsOfAFileWithoutAnyLoadWithoutThemAndWarnOnce) {
+  struct Case {
+    const char* fixture;
+    uint32_t triangles;
+    uint32_t texCoords;
+    const char* warningLine;
+  };
+  const Case cases[] = {{"torus_without_normals.obj", 24, 12, "28"}, {"squares_commented_normals.obj", 4, 0, "12"}};
+  for (const Case& c : cases) {
+    std::string path = fixture(c.fixture), error;
+    testing::internal::CaptureStdout();
+    ObjModel* m = glmTryReadOBJ(path.c_str(), &error);
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_NE(m, nullptr) << error;
+    EXPECT_EQ(out, "glmReadOBJ(): " + path + ":" + c.warningLine +
+                       ": faces refer to normals but the file has none; they are read without them.\n");
+    EXPECT_EQ(m->triangleCount, c.triangles);
+    EXPECT_EQ(m->normalCount, 0u);
+    EXPECT_EQ(m->normalArray, nullptr);
+    EXPECT_EQ(m->texCoordCount, c.texCoords);
+    for (uint32_t t = 0; t < m->triangleCount; ++t) {
+      EXPECT_EQ(corners(m->triangleArray[t].normalIndex), (std::vector<uint32_t>{0, 0, 0})) << t;
+      if (c.texCoords) {
+        EXPECT_EQ(corners(m->triangleArray[t].texCoordIndex), corners(m->triangleArray[t].vertexIndex));
+      }
+    }
+    glmFreeModel(m);
+  }
+}
+
+TEST_F(ReadText, FacesNamingTextureCoordinatesAndNormalsOfAFileWithoutAnyWarnForEachKind) {
+  testing::internal::CaptureStdout();
+  ObjModel* m = read("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1/1/1 2/2/2 3/3/3\nf 1/-1/-5 2/2/2 3/3/3\n");
+  std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(out, "glmReadOBJ(): " + path_ + ":5: faces refer to normals but the file has none; they are read without them.\n"
+                 "glmReadOBJ(): " + path_ + ":5: faces refer to texture coordinates but the file has none; they are read without them.\n");
+  ASSERT_EQ(m->triangleCount, 3u);
+  EXPECT_EQ(corners(m->triangleArray[2].vertexIndex), (std::vector<uint32_t>{1, 2, 3}));
+  EXPECT_EQ(corners(m->triangleArray[2].texCoordIndex), (std::vector<uint32_t>{0, 0, 0}));
+}
+
 TEST_F(ReadText, NumbersOfAVertexMayRunOntoTheNextLine) {
   ObjModel* m = read("v 1 2\n3\nv 4 5 6\n");
   ASSERT_NE(m, nullptr);
@@ -241,8 +372,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"v 0 0 0\nv 1 0 0\nv 1 1 0\n\nf 1 2 4\nv 2 2 2\n",
                  "5: face refers to position 4 but 3 positions are read so far."},
         BadInput{"v 0 0 0\nf -2 1 1\n", "2: face refers to position -2 but 1 position is read so far."},
-        BadInput{"v 0 0 0\nv 0 0 0\nv 0 0 0\nf 1/1 2/1 3/1\n",
+        BadInput{"v 0 0 0\nv 0 0 0\nv 0 0 0\nf 1/1 2/1 3/1\nvt 0 0\n",
                  "4: face refers to texture coordinate 1 but 0 texture coordinates are read so far."},
+        BadInput{"v 0 0 0\nv 0 0 0\nv 0 0 0\nvt 0 0\nf 1/1 2/1 3/2\n",
+                 "5: face refers to texture coordinate 2 but 1 texture coordinate is read so far."},
+        BadInput{"v 0 0 0\nvt\nf 1 1 1\n", "2: \"vt\" without a number."},
+        BadInput{"v 0 0 0\nvt # none\n", "2: \"vt\" without a number."},
+        BadInput{"v 0 0 0\nvt 0.5 half\n", "2: \"half\" is not a number."},
         BadInput{"v 0 0 0\nv 0 0 0\nv 0 0 0\nvn 0 0 1\nf 1//1 2//2 3//1\n",
                  "5: face refers to normal 2 but 1 normal is read so far."},
         BadInput{"v 0 0 0\nv 0 0 0\nv 0 0 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2 3\n",

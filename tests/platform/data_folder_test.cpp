@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/data_folder.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -20,9 +21,6 @@ namespace fs = std::filesystem;
 class DataFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zelbar-data-folder-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
     fs::create_directories(root + "/work");
     previous = fs::current_path().string();
     fs::current_path(root + "/work");
@@ -30,13 +28,13 @@ class DataFolderTest : public ::testing::Test {
   void TearDown() override {
     fs::current_path(previous);
     unsetenv("ZELBAR_DATA");
-    fs::remove_all(root);
   }
   void touch(const std::string& path) const {
     fs::create_directories(fs::path(root + "/" + path).parent_path());
     std::ofstream(root + "/" + path) << "x";
   }
-  std::string root;
+  zelbar_test::TempDir dir;
+  const std::string root = dir.path();
   std::string previous;
 };
 

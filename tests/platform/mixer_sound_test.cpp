@@ -16,30 +16,25 @@
 #include <vector>
 
 #include "platform/mixer_sound.h"
-#include "tests/platform/wav_file.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/wav_file.h"
 
 namespace {
 
 // Each test gets its own folder of sounds and its own SDL audio driver choice.
 class MixerSoundTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zelbar-sound-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
   void TearDown() override {
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
-    std::system(("rm -rf '" + dir + "'").c_str());
   }
-  std::string file(const std::string& name) const { return dir + "/" + name; }
+  std::string file(const std::string& name) const { return dir.file(name); }
   static int lineCount(const std::string& text) {
     int lines = 0;
     for (char c : text) lines += c == '\n';
     return lines;
   }
-  std::string dir;
+  zelbar_test::TempDir dir;
 };
 
 TEST_F(MixerSoundTest, NoDeviceSaysSoOnceAndDropsEveryRequestSilently) {
@@ -140,7 +135,7 @@ TEST_F(MixerSoundTest, EachFileIsDecodedOnceAndPlayedFromTheCache) {
 TEST_F(MixerSoundTest, TheGamesDataNamesAreReadFromTheArtFolder) {
   ASSERT_TRUE(writeToneWav(file("hit.wav"), 5.0));
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("ZELBAR_DATA", dir.c_str(), 1);
+  setenv("ZELBAR_DATA", dir.path().c_str(), 1);
   MixerSound sound;
   ASSERT_EQ(sound.isOpen(), 1);
   sound.play("data/hit.wav");

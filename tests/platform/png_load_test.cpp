@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "platform/png_load.h"
-#include "tests/platform/png_file.h"
+#include "tests/support/png_file.h"
 #include "tests/support/gl_test.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -24,14 +25,10 @@ class PngLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zelbar_test::makeWindow(64, 64);
-    char pattern[] = "/tmp/zelbar-png-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
   }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-  std::string file(const std::string& name) const { return dir + "/" + name; }
+  std::string file(const std::string& name) const { return dir.file(name); }
 
   static int level0(GLenum what) {
     GLint value = 0;
@@ -46,7 +43,7 @@ class PngLoadTest : public ::testing::Test {
     return out;
   }
 
-  std::string dir;
+  zelbar_test::TempDir dir;
   GLuint texture = 0;
 };
 

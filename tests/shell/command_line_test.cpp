@@ -13,6 +13,7 @@
 
 #include "platform/data_folder.h"
 #include "shell/command_line.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -71,9 +72,8 @@ TEST(CommandLineTest, AnswersHelpOrVersionAndOtherwisePrintsNothing) {
 }
 
 TEST(CommandLineTest, UsageNamesTheControlsAndEveryPlaceTheArtIsLookedFor) {
-  char pattern[] = "/tmp/zelbar-usage-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  fs::path work = pattern;
+  zelbar_test::TempDir dir;
+  fs::path work = dir.path();
   fs::path previous = fs::current_path();
   fs::current_path(work);
   unsetenv("ZELBAR_DATA");
@@ -102,7 +102,6 @@ TEST(CommandLineTest, UsageNamesTheControlsAndEveryPlaceTheArtIsLookedFor) {
   EXPECT_NE(usage.find("Reading the art from: /opt/zelbar-art\n"), std::string::npos) << usage;
 
   fs::current_path(previous);
-  fs::remove_all(work);
 }
 
 }  // namespace

@@ -33,9 +33,11 @@ class Recorder : public GlutWindow {
   std::vector<std::string> events;
 };
 
+// Each test starts GLUT afresh, with window ids from 1, and ends it after itself.
 class Framework : public ::testing::Test {
  protected:
   void SetUp() override { zelbar_test::initGlut(); }
+  void TearDown() override { zelbar_test::endGlut(); }
 };
 
 TEST_F(Framework, ConstructionRegistersAndDestructionUnregisters) {
@@ -129,8 +131,10 @@ TEST_F(Framework, EventsForAWindowWithoutAnObjectAreDropped) {
 
 TEST_F(Framework, AWindowIdBeyondTheRegistryIsRefusedWithAMessage) {
   Recorder first("first", 50, 50, kRgbDoubleDepth, 0);
-  while (glutCreateWindow("filler") < kMaxWindows - 1) {
-  }
+  std::vector<int> fillers;
+  do {
+    fillers.push_back(glutCreateWindow("filler"));
+  } while (fillers.back() < kMaxWindows - 1);
   std::vector<GlutWindow*> saved(window_registry, window_registry + kMaxWindows);
   testing::internal::CaptureStderr();
   auto* late = new Recorder("late", 50, 50, kRgbDoubleDepth, CB_KEYBOARD);
@@ -143,6 +147,9 @@ TEST_F(Framework, AWindowIdBeyondTheRegistryIsRefusedWithAMessage) {
   EXPECT_TRUE(late->events.empty());
   delete late;
   EXPECT_EQ(window_registry[first.id], &first);
+  // Leave no window behind without a display callback: freeglut ends the process
+  // when it meets one while handling events.
+  for (int id : fillers) glutDestroyWindow(id);
 }
 
 TEST_F(Framework, AddChildRecordsAtMost32) {

@@ -3,15 +3,17 @@
 namespace zelbar_test {
 
 void initGlut() {
-  static bool done = false;
-  if (done) return;
+  if (glutGet(GLUT_INIT_STATE)) return;
   int argc = 1;
   char name[] = "zelbar-test";
   char* argv[] = {name, nullptr};
   glutInit(&argc, argv);
   // Let glutDestroyWindow of the last window return to the test instead of exiting.
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
-  done = true;
+}
+
+void endGlut() {
+  if (glutGet(GLUT_INIT_STATE)) glutExit();
 }
 
 void pumpEvents() {

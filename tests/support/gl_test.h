@@ -6,8 +6,14 @@
 
 namespace zelbar_test {
 
-// Calls glutInit once per process (GLUT refuses a second call).
+// Calls glutInit unless GLUT is running already (GLUT refuses a second call).
 void initGlut();
+
+// Ends GLUT, closing every window it still has, so that the next initGlut starts
+// afresh. freeglut never hands out a window id twice while it runs, and the window
+// framework's registry holds ids below 32 only: tests that make many windows end GLUT
+// after each test so the ones after them still get ids inside the registry.
+void endGlut();
 
 // Creates a plain top-level GLUT window (RGBA, double buffered, depth) of the given
 // size, makes it current, processes its pending events and returns its id.

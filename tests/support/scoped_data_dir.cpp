@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace zelbar_test {
@@ -30,25 +28,17 @@ ScopedDataDir::ScopedDataDir() {
   char buffer[4096];
   if (!getcwd(buffer, sizeof buffer)) throw std::runtime_error("getcwd failed");
   previous = buffer;
-  char pattern[] = "/tmp/zelbar-test-XXXXXX";
-  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-  dir = pattern;
-  std::filesystem::create_directories(dir + "/data");
   write("data/pooltable.obj", kBoxModel);
   write("data/box.mtl", kBoxMaterials);
-  if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir failed");
+  if (chdir(dir.path().c_str()) != 0) throw std::runtime_error("chdir failed");
 }
 
 ScopedDataDir::~ScopedDataDir() {
   if (chdir(previous.c_str()) != 0) std::abort();
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
 }
 
 void ScopedDataDir::write(const std::string& relativePath, const std::string& contents) const {
-  std::ofstream out(dir + "/" + relativePath, std::ios::binary);
-  out << contents;
-  if (!out) throw std::runtime_error("cannot write " + relativePath);
+  dir.write(relativePath, contents);
 }
 
 }  // namespace zelbar_test

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "tests/support/temp_dir.h"
+
 namespace zelbar_test {
 
 class ScopedDataDir {
@@ -20,10 +22,10 @@ class ScopedDataDir {
 
   // Writes a file below the folder (path relative to it).
   void write(const std::string& relativePath, const std::string& contents) const;
-  const std::string& path() const { return dir; }
+  const std::string& path() const { return dir.path(); }
 
  private:
-  std::string dir;
+  TempDir dir;
   std::string previous;
 };
 

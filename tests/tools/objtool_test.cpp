@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/model/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using zelbar_test::fixture;
 using zelbar_test::readFile;
@@ -23,8 +23,8 @@ struct ToolRun {
   std::string err;
 };
 
-// Runs objtool with a time limit, in `workDir` when one is given; a run that hangs
-// ends with timeout's status 124 and one that dies of a signal reports -1.
+// Runs objtool with a time limit, in `workDir` when one is given. A run that hangs ends
+// with timeout's status 124, one that dies of a signal with 128 plus its number.
 ToolRun objtool(const std::string& arguments, const std::string& workDir = "") {
   TempDir dir;
   std::string command = (workDir.empty() ? "" : "cd '" + workDir + "' && ") + "timeout -k 5 60 " +

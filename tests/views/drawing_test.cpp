@@ -97,6 +97,22 @@ TEST_F(PanelPixels, TextIsDrawnInTheCurrentColourAndCounted) {
   EXPECT_NEAR(readPixel(6, 12).b, 0.0f, kTol);
 }
 
+// Bytes above 127 are characters of the font, not negative numbers GLUT would skip:
+// each draws its glyph and moves the raster position on by the glyph's 9 pixels.
+TEST_F(PanelPixels, TextBytesAbove127AreDrawnAsCharacters) {
+  glColor3f(0, 0, 1);
+  EXPECT_EQ(drawText(8, 8, "\xe9\xb0\xff"), 3);
+  GLfloat raster[4] = {0, 0, 0, 0};
+  glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
+  EXPECT_EQ(raster[0], 8.0f + 3 * 9);
+  glFinish();
+  std::vector<float> pixels(9 * 3 * 15 * 3);
+  glReadPixels(8, 5, 9 * 3, 15, GL_RGB, GL_FLOAT, pixels.data());
+  int blue = 0;
+  for (size_t i = 0; i < pixels.size(); i += 3) blue += pixels[i + 2] > 0.9f;
+  EXPECT_GT(blue, 10);
+}
+
 TEST_F(PanelPixels, TextNullDrawsNothingEmptyCountsZero) {
   EXPECT_EQ(drawText(8, 8, nullptr), 0);
   EXPECT_EQ(drawText(8, 8, ""), 0);

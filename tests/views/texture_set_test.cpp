@@ -8,33 +8,30 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "tests/platform/png_file.h"
+#include "tests/support/png_file.h"
 #include "tests/support/gl_test.h"
+#include "tests/support/temp_dir.h"
 #include "views/texture_set.h"
 
 namespace {
 
-// Runs each test in its own folder with an empty data/ inside. The folder's name is
-// the test's, so that a death test's child process works in the same place.
+// Runs each test in a folder of its own with an empty data/ inside (a death test's
+// child, which runs the test again from the start, makes its own).
 class TextureSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zelbar_test::makeWindow(64, 64);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::string(ZELBAR_TEST_WORK_DIR) + "/" + info->name();
-    ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "/data'").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("data")));
     char here[4096];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
     oldDir = here;
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
   }
-  void TearDown() override {
-    ASSERT_EQ(chdir(oldDir.c_str()), 0);
-    std::system(("rm -rf '" + dir + "'").c_str());
-  }
+  void TearDown() override { ASSERT_EQ(chdir(oldDir.c_str()), 0); }
 
   // Ball n's picture: 8 by 8 in a colour of its own.
   static void writeBall(int n) {
@@ -51,7 +48,7 @@ class TextureSetTest : public ::testing::Test {
     return value;
   }
 
-  std::string dir;
+  zelbar_test::TempDir dir;
   std::string oldDir;
 };
 

@@ -1,5 +1,5 @@
 // libpng's writer with its setjmp error path; tests only write what they built.
-#include "tests/platform/png_file.h"
+#include "tests/support/png_file.h"
 
 #include <png.h>
 

@@ -1,5 +1,5 @@
 // The RIFF layout: header, "fmt " chunk for PCM, "data" chunk, little-endian.
-#include "tests/platform/wav_file.h"
+#include "tests/support/wav_file.h"
 
 #include <cmath>
 #include <cstdint>
