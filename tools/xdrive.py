@@ -2,10 +2,8 @@
 reads its window back as pixels (ImageMagick's import). Used by the end-to-end tests
 and by `scripts/run --headless`. Needs DISPLAY set (scripts/with-xvfb does that)."""
 
-import os
 import subprocess
 import tempfile
-import threading
 import time
 
 TITLE = "TORV - Zelbar v0.9"

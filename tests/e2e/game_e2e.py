@@ -7,7 +7,6 @@ Usage: game_e2e.py BINARY SOURCE_DIR CASE   (each CASE is one CTest test)"""
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import time

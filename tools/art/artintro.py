@@ -8,7 +8,7 @@ with the stroke font.
 import math
 import os
 
-from artmath import PI, clamp, mix3, smooth, Lcg
+from artmath import clamp, mix3, smooth, Lcg
 from artfont import StrokeText
 from artpng import Image, decode_png
 import artraster as R
