@@ -9,7 +9,7 @@ import wave
 
 TOOLS, DATA = sys.argv[1], sys.argv[2]
 sys.path.insert(0, TOOLS)
-from artpng import decode_png  # noqa: E402
+from artpng import decode_png, decode_png_rgba  # noqa: E402
 
 
 def power_of_two(n):
@@ -64,6 +64,37 @@ class Pictures(unittest.TestCase):
         blob[40] ^= 0xFF
         with self.assertRaises(ValueError):
             decode_png(bytes(blob))
+
+
+class Icons(unittest.TestCase):
+    """The desktop icon: square RGBA at the sizes the install names, see-through outside
+    its rounded corners, opaque inside, the dark eight ball right of and below the middle."""
+
+    def test_sizes_corners_and_ball(self):
+        for size in (48, 128, 256):
+            with self.subTest(size=size):
+                w, h, px = decode_png_rgba(read("icons/zelbar-%d.png" % size))
+                self.assertEqual((w, h), (size, size))
+
+                def at(x, y):
+                    i = (y * w + x) * 4
+                    return px[i:i + 4]
+                for x, y in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
+                    self.assertEqual(at(x, y)[3], 0, "corner %d,%d is not transparent" % (x, y))
+                for x, y in ((w // 2, 1), (1, h // 2), (w // 2, h // 2), (w // 4, h // 4)):
+                    self.assertEqual(at(x, y)[3], 255, "%d,%d is not opaque" % (x, y))
+                # Left of the eight ball's disc, on its black body.
+                self.assertLess(max(at(int(w * 0.40), int(h * 0.72))[:3]), 60)
+                # The felt at the bottom left is green.
+                r, g, b, _ = at(int(w * 0.2), int(h * 0.8))
+                self.assertGreater(g, r + 20)
+                self.assertGreater(g, b + 20)
+
+    def test_an_rgb_picture_is_not_taken_for_rgba(self):
+        with self.assertRaises(ValueError):
+            decode_png_rgba(read("1.png"))
+        with self.assertRaises(ValueError):
+            decode_png(read("icons/zelbar-48.png"))
 
 
 class Sounds(unittest.TestCase):

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Runs the art generator into a fresh folder and compares every file with the committed data/."""
+"""Runs the art generator into a fresh folder and compares every file with the committed data/
+(the game's art and the desktop icons in data/icons/)."""
 
 import filecmp
 import os
@@ -8,7 +9,17 @@ import sys
 import tempfile
 
 EXPECTED = (["pooltable.obj", "pooltable.mtl", "intro.png"] + ["%d.png" % n for n in range(1, 16)]
-            + ["bumper.wav", "sunk_ball.wav", "ball_hit.wav", "hit_cue.wav"])
+            + ["bumper.wav", "sunk_ball.wav", "ball_hit.wav", "hit_cue.wav"]
+            + ["icons/zelbar-%d.png" % size for size in (48, 128, 256)])
+
+
+def files_below(folder):
+    """Paths of every file below folder, relative to it, with "/" between folder names."""
+    found = []
+    for top, _, names in os.walk(folder):
+        for name in names:
+            found.append(os.path.relpath(os.path.join(top, name), folder).replace(os.sep, "/"))
+    return sorted(found)
 
 
 def main():
@@ -18,7 +29,7 @@ def main():
         env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1")
         subprocess.run([sys.executable, os.path.join(tools, "make_art.py"), out], check=True, env=env,
                        stdout=subprocess.DEVNULL)
-        made = sorted(os.listdir(out))
+        made = files_below(out)
         if made != sorted(EXPECTED):
             failures.append("generator made %s, expected %s" % (made, sorted(EXPECTED)))
         for name in EXPECTED:

@@ -1,5 +1,6 @@
 // The texture set loads "data/intro.png" and "data/1.png".."data/15.png" from the
-// working directory; a picture it can't load ends the program with the error line.
+// working directory, or from the folder ZELBAR_DATA names; a picture it can't load ends
+// the program with the error line.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -31,7 +32,10 @@ class TextureSetTest : public ::testing::Test {
     oldDir = here;
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
   }
-  void TearDown() override { ASSERT_EQ(chdir(oldDir.c_str()), 0); }
+  void TearDown() override {
+    unsetenv("ZELBAR_DATA");
+    ASSERT_EQ(chdir(oldDir.c_str()), 0);
+  }
 
   // Ball n's picture: 8 by 8 in a colour of its own.
   static void writeBall(int n) {
@@ -126,6 +130,22 @@ TEST_F(TextureSetTest, MissingNinthBallPrintsTheErrorWithNineAndExitsOne) {
   TextureSet set;
   EXPECT_EXIT(set.loadBalls(), ::testing::ExitedWithCode(1),
               "^Error: couldn't load texture image! 9\n$");
+}
+
+TEST_F(TextureSetTest, PicturesComeFromTheFolderZelbarDataNamesAndAMissingOneNamesIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ASSERT_TRUE(std::filesystem::create_directory(dir.file("art")));
+  setenv("ZELBAR_DATA", dir.file("art").c_str(), 1);
+  ASSERT_TRUE(writeSolidPng(dir.file("art/intro.png"), 16, 8, 10, 20, 30));
+  for (int n = 1; n <= 15; ++n) {
+    if (n != 9) ASSERT_TRUE(writeSolidPng(dir.file("art/" + std::to_string(n) + ".png"), 8, 8, 1, 2, 3));
+  }
+  TextureSet set;
+  EXPECT_EQ(set.loadIntro(), 0);
+  EXPECT_EQ(level0(GL_TEXTURE_WIDTH), 16);
+  // The death test's child works in a scratch folder of its own: any path ending in art.
+  EXPECT_EXIT(set.loadBalls(), ::testing::ExitedWithCode(1),
+              "^Error: couldn't load texture image! 9 \\(looked in /[^\n]*/art\\)\n$");
 }
 
 TEST_F(TextureSetTest, MissingLastBallReportsFifteen) {

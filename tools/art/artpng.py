@@ -1,6 +1,6 @@
 """PNG and WAV writing for the art generator, and PNG reading for its checks.
 
-Pictures are 8-bit RGB without interlacing. Each row gets the filter that gives
+Pictures are 8-bit RGB (the desktop icon RGBA) without interlacing. Each row gets the filter that gives
 the smallest sum of absolute differences (the usual heuristic), and the stream
 is deflated with zlib at level 9, so the same pixels always give the same file.
 """
@@ -29,8 +29,7 @@ def _paeth(a, b, c):
     return c
 
 
-def _filter_rows(width, rows):
-    bpp = 3
+def _filter_rows(width, rows, bpp=3):
     out = bytearray()
     prev = bytes(width * bpp)
     for row in rows:
@@ -69,8 +68,34 @@ def encode_png(width, height, rgb):
     return PNG_SIGNATURE + _chunk(b"IHDR", ihdr) + _chunk(b"IDAT", idat) + _chunk(b"IEND", b"")
 
 
+def encode_png_rgba(width, height, rgba):
+    """PNG file bytes with an alpha channel; rgba holds rows top to bottom, 4 bytes a pixel."""
+    stride = width * 4
+    assert len(rgba) == stride * height
+    rows = [rgba[y * stride:(y + 1) * stride] for y in range(height)]
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    idat = zlib.compress(_filter_rows(width, rows, 4), 9)
+    return PNG_SIGNATURE + _chunk(b"IHDR", ihdr) + _chunk(b"IDAT", idat) + _chunk(b"IEND", b"")
+
+
 def decode_png(blob):
     """(width, height, rgb bytes) of an 8-bit RGB PNG; raises ValueError on any fault."""
+    width, height, bpp, pixels = _decode(blob)
+    if bpp != 3:
+        raise ValueError("not an 8-bit RGB non-interlaced PNG")
+    return width, height, pixels
+
+
+def decode_png_rgba(blob):
+    """(width, height, rgba bytes) of an 8-bit RGBA PNG; raises ValueError on any fault."""
+    width, height, bpp, pixels = _decode(blob)
+    if bpp != 4:
+        raise ValueError("not an 8-bit RGBA non-interlaced PNG")
+    return width, height, pixels
+
+
+def _decode(blob):
+    """(width, height, bytes a pixel, pixel bytes) of an 8-bit RGB or RGBA PNG."""
     if blob[:8] != PNG_SIGNATURE:
         raise ValueError("bad PNG signature")
     pos = 8
@@ -90,8 +115,9 @@ def decode_png(blob):
             raise ValueError("CRC mismatch in chunk %r" % kind)
         if kind == b"IHDR":
             width, height, depth, ctype, comp, filt, inter = struct.unpack(">IIBBBBB", data)
-            if (depth, ctype, comp, filt, inter) != (8, 2, 0, 0, 0):
-                raise ValueError("not an 8-bit RGB non-interlaced PNG")
+            if (depth, comp, filt, inter) != (8, 0, 0, 0) or ctype not in (2, 6):
+                raise ValueError("not an 8-bit RGB or RGBA non-interlaced PNG")
+            bpp = 3 if ctype == 2 else 4
         elif kind == b"IDAT":
             idat += data
         elif kind == b"IEND":
@@ -104,7 +130,7 @@ def decode_png(blob):
     if pos != len(blob):
         raise ValueError("bytes after IEND")
     raw = zlib.decompress(bytes(idat))
-    stride = width * 3
+    stride = width * bpp
     if len(raw) != (stride + 1) * height:
         raise ValueError("pixel data has the wrong size")
     out = bytearray()
@@ -113,9 +139,9 @@ def decode_png(blob):
         ftype = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for i in range(stride):
-            a = line[i - 3] if i >= 3 else 0
+            a = line[i - bpp] if i >= bpp else 0
             b = prev[i]
-            c = prev[i - 3] if i >= 3 else 0
+            c = prev[i - bpp] if i >= bpp else 0
             if ftype == 0:
                 pass
             elif ftype == 1:
@@ -130,7 +156,7 @@ def decode_png(blob):
                 raise ValueError("unknown filter type %d" % ftype)
         out += line
         prev = line
-    return width, height, bytes(out)
+    return width, height, bpp, bytes(out)
 
 
 def write_wav(path, rate, samples):

@@ -5,7 +5,9 @@ Usage: python3 tools/art/make_art.py [OUTDIR]      (OUTDIR defaults to data/)
 
 Writes the table model (pooltable.obj and pooltable.mtl), the fifteen ball
 pictures (1.png to 15.png), the intro picture (intro.png) and the four sound
-effects (bumper.wav, sunk_ball.wav, ball_hit.wav, hit_cue.wav). Everything is
+effects (bumper.wav, sunk_ball.wav, ball_hit.wav, hit_cue.wav), and in icons/
+the desktop icon at three sizes (zelbar-48.png, zelbar-128.png, zelbar-256.png),
+which the install puts with the desktop entry, not with the game's art. Everything is
 computed here from the Python standard library, with no clock and no outside
 randomness, so running it again remakes every file byte for byte.
 """
@@ -17,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import artballs    # noqa: E402
+import articon     # noqa: E402
 import artintro    # noqa: E402
 import artsounds   # noqa: E402
 import arttable    # noqa: E402
@@ -50,6 +53,13 @@ def main(argv):
     with open(os.path.join(outdir, "intro.png"), "wb") as f:
         f.write(artintro.make_intro(outdir).png())
     print("intro.png: %d x %d" % (artintro.WIDTH, artintro.HEIGHT))
+
+    icons = os.path.join(outdir, "icons")
+    os.makedirs(icons, exist_ok=True)
+    for size in articon.SIZES:
+        with open(os.path.join(icons, "zelbar-%d.png" % size), "wb") as f:
+            f.write(articon.make_icon(size))
+    print("icons/zelbar-N.png: %s pixels square" % ", ".join(str(s) for s in articon.SIZES))
     return 0
 
 
