@@ -43,6 +43,11 @@ int pathStop(const Ball& ball, const Ball* balls, int count, double* stopAt) {
   const double dy = static_cast<double>(ball.y) - sy;
   const double a = dx * dx + dy * dy;
   if (a == 0) return -1;
+  // A ball farther than this from the start cannot come within contact distance of any
+  // point of the path; the spare unit is far beyond the rounding of the roots below, so
+  // skipping such balls early leaves every result as the full test would give it.
+  const double farther = std::sqrt(a) + kContact + 1;
+  const double fartherSquared = farther * farther;
   int first = -1;
   double firstT = 0;
   bool passedThrough = false;
@@ -50,9 +55,11 @@ int pathStop(const Ball& ball, const Ball* balls, int count, double* stopAt) {
     if (i == ball.number || !balls[i].isOnTable()) continue;
     const double fx = sx - balls[i].x;
     const double fy = sy - balls[i].y;
-    const double b = 2 * (fx * dx + fy * dy);
-    const double c = fx * fx + fy * fy - kContact * kContact;
+    const double ff = fx * fx + fy * fy;
+    if (ff > fartherSquared) continue;
+    const double c = ff - kContact * kContact;
     if (c <= 0) continue;
+    const double b = 2 * (fx * dx + fy * dy);
     const double discriminant = b * b - 4 * a * c;
     if (discriminant < 0) continue;
     const double t = (-b - std::sqrt(discriminant)) / (2 * a);

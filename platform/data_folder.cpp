@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 namespace {
 
-constexpr const char* kPrefix = "data/";
+// The game's names for its files start with this.
+constexpr std::string_view kPrefix = "data/";
 
 // Every file the game reads. One of them in data/ is enough to take that folder as the
 // art's: a folder with one missing file must report that file, not fall back elsewhere
@@ -57,8 +59,8 @@ int DataFolder::workingDirectoryHoldsArt() {
 }
 
 std::string DataFolder::locate(const std::string& gamePath) const {
-  if (from == WORKING_DIRECTORY || gamePath.compare(0, 5, kPrefix) != 0) return gamePath;
+  if (from == WORKING_DIRECTORY || gamePath.compare(0, kPrefix.size(), kPrefix) != 0) return gamePath;
   std::string path = folder;
   if (path.back() != '/') path += '/';
-  return path + gamePath.substr(5);
+  return path + gamePath.substr(kPrefix.size());
 }

@@ -1,10 +1,15 @@
 // Sound playback over SDL2_mixer: one device opened for the whole run, sixteen
 // channels so that rebounds, contacts and pockets in one step overlap.
+//
+// SDL2_mixer (and SDL2 beneath it) is opened at run time, not linked: it brings some
+// sixty libraries (codecs, sound servers and their helpers) whose loading would hold
+// up every start of the game, even on a machine with no sound at all; and since the
+// sounds are optional, a machine without the library still plays, silently.
 #include "platform/mixer_sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,11 +17,62 @@
 #include <string>
 #include <vector>
 
+#include "platform/data_folder.h"
 #include "platform/regular_file.h"
 
-#include "platform/data_folder.h"
+// The functions of SDL2_mixer and SDL2 the player calls, found in the library at run
+// time. The library is never closed: SDL's threads and exit hooks may point into it.
+struct MixerLibrary {
+  decltype(&SDL_SetHint) setHint = nullptr;
+  decltype(&SDL_WasInit) wasInit = nullptr;
+  decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
+  decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+  decltype(&SDL_GetError) getError = nullptr;
+  decltype(&SDL_RWFromConstMem) rwFromConstMem = nullptr;
+  decltype(&Mix_OpenAudio) openAudio = nullptr;
+  decltype(&Mix_CloseAudio) closeAudio = nullptr;
+  decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+  decltype(&Mix_LoadWAV_RW) loadWavRw = nullptr;
+  decltype(&Mix_FreeChunk) freeChunk = nullptr;
+  decltype(&Mix_PlayChannelTimed) playChannelTimed = nullptr;
+  decltype(&Mix_HaltChannel) haltChannel = nullptr;
+  decltype(&Mix_Playing) playing = nullptr;
+};
 
 namespace {
+
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+template <typename Function>
+bool lookUp(void* handle, const char* name, Function& function, std::string& reason) {
+  function = reinterpret_cast<Function>(dlsym(handle, name));
+  if (!function) reason = std::string(kMixerLibrary) + " has no " + name;
+  return function != nullptr;
+}
+
+// Opens the library and finds every function; on failure returns the reason.
+bool loadLibrary(MixerLibrary& sdl, std::string& reason) {
+  void* handle = dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = dlerror();
+    reason = why ? why : kMixerLibrary;
+    return false;
+  }
+  // The SDL2 functions are found through the mixer library, which depends on SDL2.
+  return lookUp(handle, "SDL_SetHint", sdl.setHint, reason) && lookUp(handle, "SDL_WasInit", sdl.wasInit, reason) &&
+         lookUp(handle, "SDL_InitSubSystem", sdl.initSubSystem, reason) &&
+         lookUp(handle, "SDL_QuitSubSystem", sdl.quitSubSystem, reason) &&
+         lookUp(handle, "SDL_GetError", sdl.getError, reason) &&
+         lookUp(handle, "SDL_RWFromConstMem", sdl.rwFromConstMem, reason) &&
+         lookUp(handle, "Mix_OpenAudio", sdl.openAudio, reason) &&
+         lookUp(handle, "Mix_CloseAudio", sdl.closeAudio, reason) &&
+         lookUp(handle, "Mix_AllocateChannels", sdl.allocateChannels, reason) &&
+         lookUp(handle, "Mix_LoadWAV_RW", sdl.loadWavRw, reason) &&
+         lookUp(handle, "Mix_FreeChunk", sdl.freeChunk, reason) &&
+         lookUp(handle, "Mix_PlayChannelTimed", sdl.playChannelTimed, reason) &&
+         lookUp(handle, "Mix_HaltChannel", sdl.haltChannel, reason) &&
+         lookUp(handle, "Mix_Playing", sdl.playing, reason);
+}
 
 // The system's audio libraries (ALSA above all) print several lines of their own
 // when they find no device; the player says it once, in its own words. So while the
@@ -39,18 +95,18 @@ void restoreStderr(int saved) {
 }
 
 // Opens SDL's audio and the mixer; on failure returns SDL's reason.
-bool openDevice(bool& ownsAudioSubsystem, std::string& reason) {
+bool openDevice(const MixerLibrary& sdl, bool& ownsAudioSubsystem, std::string& reason) {
   // Interrupts stay the game's: SDL must not catch SIGINT or SIGTERM.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      reason = SDL_GetError();
+  sdl.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (!sdl.wasInit(SDL_INIT_AUDIO)) {
+    if (sdl.initSubSystem(SDL_INIT_AUDIO) != 0) {
+      reason = sdl.getError();
       return false;
     }
     ownsAudioSubsystem = true;
   }
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    reason = Mix_GetError();
+  if (sdl.openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    reason = sdl.getError();
     // The subsystem stays until the destructor: shutting it down waits for SDL's ALSA
     // helper thread, which sleeps 100 ms at a time, and that would hold up the start.
     return false;
@@ -60,30 +116,31 @@ bool openDevice(bool& ownsAudioSubsystem, std::string& reason) {
 
 }  // namespace
 
-MixerSound::MixerSound() {
+MixerSound::MixerSound() : sdl(std::make_unique<MixerLibrary>()) {
   std::string reason;
   int savedStderr = silenceStderr();
-  bool opened = openDevice(ownsAudioSubsystem, reason);
+  bool loaded = loadLibrary(*sdl, reason);
+  bool opened = loaded && openDevice(*sdl, ownsAudioSubsystem, reason);
   restoreStderr(savedStderr);
   if (!opened) {
     std::fprintf(stderr, "Sound is off: %s\n", reason.c_str());
     std::fflush(stderr);
     return;
   }
-  Mix_AllocateChannels(kChannels);
+  sdl->allocateChannels(kChannels);
   open = true;
 }
 
 MixerSound::~MixerSound() {
   if (open) {
     // Chunks may only be freed once no channel plays them.
-    Mix_HaltChannel(-1);
+    sdl->haltChannel(-1);
     for (auto& entry : chunks) {
-      if (entry.second) Mix_FreeChunk(entry.second);
+      if (entry.second) sdl->freeChunk(entry.second);
     }
-    Mix_CloseAudio();
+    sdl->closeAudio();
   }
-  if (ownsAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (ownsAudioSubsystem) sdl->quitSubSystem(SDL_INIT_AUDIO);
 }
 
 void MixerSound::play(const char* path) {
@@ -96,18 +153,18 @@ void MixerSound::play(const char* path) {
     Mix_Chunk* chunk = nullptr;
     std::vector<unsigned char> bytes;
     if (readRegularFile(DataFolder::find().locate(path).c_str(), bytes) && !bytes.empty()) {
-      SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-      if (memory) chunk = Mix_LoadWAV_RW(memory, 1);
+      SDL_RWops* memory = sdl->rwFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+      if (memory) chunk = sdl->loadWavRw(memory, 1);
     }
     found = chunks.emplace(path, chunk).first;
   }
   if (!found->second) return;
   // -1: the first free channel; when none is free the request is dropped.
-  Mix_PlayChannel(-1, found->second, 0);
+  sdl->playChannelTimed(-1, found->second, 0, -1);
 }
 
 int MixerSound::isOpen() const { return open ? 1 : 0; }
 
-int MixerSound::playingCount() const { return open ? Mix_Playing(-1) : 0; }
+int MixerSound::playingCount() const { return open ? sdl->playing(-1) : 0; }
 
 int MixerSound::cachedCount() const { return static_cast<int>(chunks.size()); }

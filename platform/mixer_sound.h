@@ -4,16 +4,19 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/sound_output.h"
 
 struct Mix_Chunk;
+struct MixerLibrary;
 
 class MixerSound : public SoundOutput {
  public:
-  // Opens the audio device (SDL picks the driver; SDL_AUDIODRIVER overrides it). On
-  // failure prints one line on standard error and stays silent for its whole life.
+  // Loads SDL2_mixer and opens the audio device (SDL picks the driver;
+  // SDL_AUDIODRIVER overrides it). When either fails, prints one line on standard
+  // error and stays silent for its whole life.
   MixerSound();
   // Stops every sound, frees the decoded files, closes the device and shuts down SDL's
   // audio subsystem if this player started it (after a failed open too, so that the
@@ -40,6 +43,9 @@ class MixerSound : public SoundOutput {
   static constexpr int kChannels = 16;
 
  private:
+  // SDL2_mixer's functions, looked up at run time so that the game starts without
+  // loading the library; owned.
+  std::unique_ptr<MixerLibrary> sdl;
   bool open = false;
   bool ownsAudioSubsystem = false;
   // Decoded files by path; null for a path that couldn't be decoded. Owned.

@@ -30,7 +30,8 @@ void cleanup_at_exit() {
 }
 
 // Loads the intro picture on the first idle call and the ball pictures on the second,
-// so the window is on screen while they load; then builds the right-button menu.
+// so the window is on screen while they load; then builds the right-button menu and
+// the sound player.
 void startup_loader() {
   if (loader_calls == 0) {
     game_window->setStatus("Loading..");
@@ -40,10 +41,13 @@ void startup_loader() {
     texture_set->loadBalls();
     game_window->setStatus("Welcome:");
     game_window->display();
-    // The menu brings a window and two OpenGL contexts of its own; made here, after
-    // the intro is on screen, it no longer holds up the first frames.
+    // The menu (a window and two OpenGL contexts of its own) and the sound player
+    // (loading the audio libraries and probing for a device) are made here, once the
+    // intro is on screen, so they no longer hold up the first frames. Until then the
+    // balls ask for no sounds, short of a stroke made while the pictures load.
     glutSetWindow(game_window->id);
     game_window->createMenu();
+    sound_player = new SoundPlayer();
     // Only now may a command given during loading have its idle handling.
     game_window->setLoading(0);
   }
@@ -61,7 +65,6 @@ int main(int argc, char** argv) {
   glutInit(&argc, argv);
   game_window = new GameWindow("TORV - Zelbar v0.9", 600, 512, kDisplayMode, kCallbacks);
   texture_set = new TextureSet();
-  sound_player = new SoundPlayer();
   game_window->setLoading(1);
   glutIdleFunc(startup_loader);
   glutMainLoop();

@@ -2,7 +2,8 @@
 """The installed Zelbar: `cmake --install` into a fresh temporary prefix, then what a user
 and a programmer get there.
 
-Usage: install_test.py CMAKE BUILD_DIR SOURCE_DIR VERSION CASE   (each CASE is one CTest test)
+Usage: install_test.py CMAKE BUILD_DIR SOURCE_DIR VERSION LIBDIR CASE   (each CASE is one CTest
+test; LIBDIR is the install's library folder below the prefix, "lib" unless the prefix is /usr)
 
   layout         exactly the files a user needs; the desktop entry passes
                  desktop-file-validate; objtool's manual page renders without warnings
@@ -24,7 +25,7 @@ import sys
 import tempfile
 import time
 
-CMAKE, BUILD_DIR, SOURCE_DIR, VERSION, CASE = sys.argv[1:6]
+CMAKE, BUILD_DIR, SOURCE_DIR, VERSION, LIBDIR, CASE = sys.argv[1:7]
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURE = os.path.join(SOURCE_DIR, "tests", "fixtures", "model", "two_groups.obj")
 # Every step is a child process that could hang; none may take longer than this.
@@ -36,13 +37,13 @@ MODEL_CMAKE = ["ZelbarModelConfig.cmake", "ZelbarModelConfigVersion.cmake", "Zel
                "ZelbarModelGLTargets.cmake"]
 EXPECTED = sorted(
     ["bin/zelbar", "bin/objtool", "share/applications/zelbar.desktop", "share/man/man1/objtool.1",
-     "include/zelbar/model/model.h", "lib/libzelbar_model.a", "lib/libzelbar_model_gl.a",
-     "lib/pkgconfig/zelbar-model.pc", "lib/pkgconfig/zelbar-model-gl.pc"]
+     "include/zelbar/model/model.h", LIBDIR + "/libzelbar_model.a", LIBDIR + "/libzelbar_model_gl.a",
+     LIBDIR + "/pkgconfig/zelbar-model.pc", LIBDIR + "/pkgconfig/zelbar-model-gl.pc"]
     + ["share/icons/hicolor/%dx%d/apps/zelbar.png" % (s, s) for s in (48, 128, 256)]
     + ["share/zelbar/data/" + name for name in ART]
-    + ["lib/cmake/ZelbarModel/" + name for name in MODEL_CMAKE])
+    + [LIBDIR + "/cmake/ZelbarModel/" + name for name in MODEL_CMAKE])
 # The per-configuration parts of the exported targets: one file per export set.
-PER_CONFIGURATION = re.compile(r"^lib/cmake/ZelbarModel/ZelbarModel(GL)?Targets-[a-z]+\.cmake$")
+PER_CONFIGURATION = re.compile("^" + re.escape(LIBDIR) + r"/cmake/ZelbarModel/ZelbarModel(GL)?Targets-[a-z]+\.cmake$")
 
 # The model_info program's report on the fixture: five positions, a triangle, a quad, a
 # triangle and a pentagon (1 + 2 + 1 + 3 triangles), the groups "default", "top" and
@@ -167,7 +168,7 @@ def case_pkgconfig(tmp):
     # Moved after the install: the modules find the prefix from their own place.
     moved = os.path.join(tmp, "moved")
     os.rename(prefix, moved)
-    env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(moved, "lib", "pkgconfig"))
+    env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(moved, LIBDIR, "pkgconfig"))
     flags = run(["pkg-config", "--cflags", "--libs", "zelbar-model"], env=env).stdout.split()
     check(run(["pkg-config", "--modversion", "zelbar-model"], env=env).stdout.strip() == VERSION,
           "pkg-config reports another version")

@@ -106,10 +106,10 @@ def _ball(x, y, ball, body, numbered):
             if EIGHT.distance(fx, fy, 1.0) < 0.75:
                 colour = (0.02, 0.02, 0.02)
     diffuse = max(0.0, n[0] * L[0] + n[1] * L[1] + n[2] * L[2])
-    spec = _power(max(0.0, n[0] * H[0] + n[1] * H[1] + n[2] * H[2]), 60)
+    shine = _power(max(0.0, n[0] * H[0] + n[1] * H[1] + n[2] * H[2]), 60)
     k = 0.22 + 0.78 * diffuse
-    return (clamp(colour[0] * k + spec * 0.9), clamp(colour[1] * k + spec * 0.9),
-            clamp(colour[2] * k + spec * 0.9))
+    return (clamp(colour[0] * k + shine * 0.9), clamp(colour[1] * k + shine * 0.9),
+            clamp(colour[2] * k + shine * 0.9))
 
 
 def _sample(x, y):
