@@ -81,6 +81,8 @@ void glmDraw(ObjModel* model, unsigned mode) {
 
 unsigned glmCompileList(ObjModel* model, unsigned mode) {
   GLuint list = glGenLists(1);
+  // Without a name glNewList would fail and glmDraw would draw at once instead.
+  if (list == 0) return 0;
   glNewList(list, GL_COMPILE);
   glmDraw(model, mode);
   glEndList();

@@ -5,12 +5,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "model/model.h"
 #include "model/model_strings.h"
 
 namespace {
+
+// π cut off at eight decimals, with half of it, as the crease threshold and the sphere
+// mapping have always computed. The threshold for the game's 90 degrees comes out as
+// cos(90 × kShortPi / 180) ≈ 1.8e-9, a hair above zero, so facets at right angles are
+// never averaged; the full π would move that line and every mapped coordinate.
+constexpr double kShortPi = 3.14159265;
+constexpr double kShortHalfPi = 1.570796325;
+// θ of a normal with y exactly 0: the float nearest 1.5707961, a little below π/2,
+// which the mapping has always given there rather than asin(0) + kShortHalfPi.
+constexpr float kThetaWhereYIsZero = 1.5707961f;
+// φ of a normal with x exactly 0: π/2 in full, as a float.
+constexpr double kHalfPi = 1.5707963267948966;
 
 // Per axis, the largest and smallest coordinate over positions 1 to vertexCount.
 void boundingBox(const ObjModel* model, float maxima[3], float minima[3]) {
@@ -115,9 +128,11 @@ void glmFlipWinding(ObjModel* model) {
 }
 
 void glmMakeFacetNormals(ObjModel* model) {
+  float* normals = newVectors(size_t(model->triangleCount) + 1, 3);
+  if (!normals) return zelbar_model::printOutOfMemory("glmMakeFacetNormals");
   std::free(model->facetNormalArray);
   model->facetNormalCount = model->triangleCount;
-  model->facetNormalArray = newVectors(size_t(model->facetNormalCount) + 1, 3);
+  model->facetNormalArray = normals;
   const float* v = model->vertexArray;
   for (uint32_t i = 0; i < model->triangleCount; ++i) {
     ObjTriangle& t = model->triangleArray[i];
@@ -135,17 +150,25 @@ void glmMakeFacetNormals(ObjModel* model) {
 
 void glmVertexNormals(ObjModel* model, float angle) {
   if (!model->facetNormalArray) glmMakeFacetNormals(model);
-  float threshold = static_cast<float>(std::cos(angle * 3.14159265 / 180.0));
-  std::free(model->normalArray);
-  model->normalArray = nullptr;
+  if (!model->facetNormalArray) return;  // out of memory, said already
+  float threshold = static_cast<float>(std::cos(angle * kShortPi / 180.0));
 
   // Per position, a list of the corners that use it, newest triangle first: heads
-  // indexed by position, links and corners indexed by entry.
+  // indexed by position, links and corners indexed by entry. Everything is allocated
+  // before the model changes, so running out of memory leaves it as it was.
   const uint32_t kNone = 0xFFFFFFFFu;
   const size_t corners = size_t(model->triangleCount) * 3;
-  std::vector<uint32_t> head(size_t(model->vertexCount) + 1, kNone);
-  std::vector<uint32_t> next(corners);
-  std::vector<unsigned char> averaged(corners);
+  std::vector<uint32_t> head, next;
+  std::vector<unsigned char> averaged;
+  float* slots = nullptr;
+  try {
+    head.assign(size_t(model->vertexCount) + 1, kNone);
+    next.resize(corners);
+    averaged.resize(corners);
+    slots = newVectors(corners + 1, 3);
+  } catch (const std::bad_alloc&) {
+  }
+  if (!slots) return zelbar_model::printOutOfMemory("glmVertexNormals");
   for (uint32_t i = 0; i < model->triangleCount; ++i) {
     for (int k = 0; k < 3; ++k) {
       uint32_t entry = 3 * i + k;
@@ -155,7 +178,6 @@ void glmVertexNormals(ObjModel* model, float angle) {
     }
   }
 
-  float* slots = newVectors(corners + 1, 3);
   uint32_t used = 0;
   const float* facets = model->facetNormalArray;
   for (uint32_t v = 1; v <= model->vertexCount; ++v) {
@@ -196,16 +218,19 @@ void glmVertexNormals(ObjModel* model, float angle) {
       }
     }
   }
+  // The slots become the array, cut to what was used when the allocator allows.
+  float* trimmed = static_cast<float*>(std::realloc(slots, (size_t(used) + 1) * 3 * sizeof(float)));
+  std::free(model->normalArray);
   model->normalCount = used;
-  model->normalArray = newVectors(size_t(used) + 1, 3);
-  std::memcpy(model->normalArray, slots, (size_t(used) + 1) * 3 * sizeof(float));
-  std::free(slots);
+  model->normalArray = trimmed ? trimmed : slots;
 }
 
 void glmMapLinear(ObjModel* model) {
+  float* coordinates = newVectors(size_t(model->vertexCount) + 1, 2);
+  if (!coordinates) return zelbar_model::printOutOfMemory("glmMapLinear");
   std::free(model->texCoordArray);
   model->texCoordCount = model->vertexCount;
-  model->texCoordArray = newVectors(size_t(model->texCoordCount) + 1, 2);
+  model->texCoordArray = coordinates;
   float size[3];
   glmExtents(model, size);
   float largest = glmAbsValue(glmLargerOf(glmLargerOf(size[0], size[1]), size[2]));
@@ -230,9 +255,11 @@ void glmMapSphere(ObjModel* model) {
     zelbar_model::printLine("glmMapSphere() warning: no normals defined, texture coordinates left as they are.");
     return;
   }
+  float* coordinates = newVectors(size_t(model->normalCount) + 1, 2);
+  if (!coordinates) return zelbar_model::printOutOfMemory("glmMapSphere");
   std::free(model->texCoordArray);
   model->texCoordCount = model->normalCount;
-  model->texCoordArray = newVectors(size_t(model->texCoordCount) + 1, 2);
+  model->texCoordArray = coordinates;
   for (uint32_t i = 1; i <= model->normalCount; ++i) {
     float x = model->normalArray[3 * i + 0];
     float y = model->normalArray[3 * i + 1];
@@ -243,19 +270,19 @@ void glmMapSphere(ObjModel* model) {
     if (r != 0.0f) {
       // Rounding can push a ratio a hair past 1; keep it inside the arc functions' domain.
       if (x == 0.0f) {
-        phi = static_cast<float>(1.5707963267948966);
+        phi = static_cast<float>(kHalfPi);
       } else {
         phi = static_cast<float>(std::acos(std::fmax(-1.0, std::fmin(1.0, x / static_cast<double>(rho)))));
       }
       if (y == 0.0f) {
-        theta = 1.5707961f;
+        theta = kThetaWhereYIsZero;
       } else {
         theta = static_cast<float>(std::asin(std::fmax(-1.0, std::fmin(1.0, y / static_cast<double>(r)))) +
-                                   1.570796325);
+                                   kShortHalfPi);
       }
     }
-    model->texCoordArray[2 * i + 0] = static_cast<float>(theta / 3.14159265);
-    model->texCoordArray[2 * i + 1] = static_cast<float>(phi / 3.14159265);
+    model->texCoordArray[2 * i + 0] = static_cast<float>(theta / kShortPi);
+    model->texCoordArray[2 * i + 1] = static_cast<float>(phi / kShortPi);
   }
   for (ObjGroup* group = model->groupList; group; group = group->next) {
     for (uint32_t j = 0; j < group->triangleCount; ++j) {

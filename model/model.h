@@ -2,6 +2,18 @@
 // record, read, fitted, measured, given normals and texture coordinates, drawn into
 // OpenGL, written back and welded. Free functions over plain records; every array,
 // string and group reachable from an ObjModel belongs to it and goes with glmFreeModel.
+//
+// Conventions that hold for every function below unless its own lines say otherwise:
+// - Pointer arguments must not be null; a `std::string* error` may be null (the message
+//   is then dropped).
+// - Warnings are one line each on the standard output, starting with the function's
+//   name ("glmDraw() warning: ..."); the model stays usable. Failures of the variants
+//   that end the process are one line on the standard error stream, then exit status 1.
+// - Out of memory: the readers fail as they do on a bad file, with the message
+//   "out of memory". Geometry and welding print "NAME() failed: out of memory." on the
+//   standard error stream and leave the model as it was.
+// - Positions are in the file's own units ("model units") until glmFitUnit or
+//   glmScaleModel change them; angles are in degrees.
 #pragma once
 
 #include <cstdint>
@@ -77,8 +89,9 @@ ObjModel* glmTryReadOBJ(const char* path, std::string* error);
 // Releases the model and everything it owns; null is allowed.
 void glmFreeModel(ObjModel* model);
 
-// Index of the first material with exactly this name; prints a message and returns 0
-// (the built-in default) when there is none.
+// Index of the first material with exactly this name; prints a warning line
+// (glmFindMaterial():  can't find material "NAME".) and returns 0, the built-in
+// default, when there is none.
 uint32_t glmFindMaterial(ObjModel* model, const char* name);
 
 // The first group with exactly this name, or null. The model keeps ownership.
@@ -118,34 +131,56 @@ float glmFitUnit(ObjModel* model);
 // Writes the size of the model's box along x, y and z (|largest| + |smallest|) to
 // out[3], model units; zeros for a model without positions.
 void glmExtents(ObjModel* model, float* out);
-// Multiplies every position by factor.
+// Multiplies every position by factor (the game uses 55.1: table units per fitted unit).
 void glmScaleModel(ObjModel* model, float factor);
 // Reverses every triangle's winding and negates facet and vertex normals.
 void glmFlipWinding(ObjModel* model);
-// Rebuilds facetNormalArray: one unit normal per triangle from its corners.
+// Rebuilds facetNormalArray: one unit normal per triangle from its corners, counter-
+// clockwise corners facing the viewer; a degenerate triangle gets (0, 0, 0).
 void glmMakeFacetNormals(ObjModel* model);
-// Rebuilds normalArray with crease-angle smoothing (angle in degrees); builds facet
-// normals first when the model has none.
+// Rebuilds normalArray with crease-angle smoothing: at each position, the facets within
+// `angle` degrees of the newest triangle's facet share their average, the others keep
+// their own (typical angle 90, as the game uses). Builds facet normals first when the
+// model has none. A position no triangle uses prints "glmVertexNormals(): vertex w/o a
+// triangle" on the standard error stream.
 void glmVertexNormals(ObjModel* model, float angle);
-// Rebuilds texCoordArray as a planar projection of the positions along y.
+// Rebuilds texCoordArray as a planar projection of the positions along y: x and z
+// fitted to 0..1 round the model's centre.
 void glmMapLinear(ObjModel* model);
-// Rebuilds texCoordArray as a spherical mapping of the vertex normals.
+// Rebuilds texCoordArray as a spherical mapping of the vertex normals. Without normals
+// it does nothing but print a warning: the texture coordinates stay as they are.
 void glmMapSphere(ObjModel* model);
 
-// ---- Drawing (drawing.cpp); needs a current OpenGL context ----
+// ---- Drawing (drawing.cpp, library zelbar_model_drawing); needs a current OpenGL context ----
 
-// Issues the model as GL_TRIANGLES group by group with the attributes of mode.
+// Issues the model as GL_TRIANGLES group by group with the attributes of mode. A flag
+// whose data the model lacks is dropped with a warning, and so is the weaker of two
+// that conflict (FLAT under SMOOTH, COLOR under MATERIAL). OpenGL state it changes and
+// leaves changed: with MODEL_COLOR it enables GL_COLOR_MATERIAL (colour tracking) and
+// sets the current colour to each group's diffuse colour; with MODEL_MATERIAL (and no
+// COLOR) it disables GL_COLOR_MATERIAL and sets the front-and-back ambient, diffuse,
+// specular and shininess to each group's material; with neither it leaves colour
+// tracking alone. The current normal and texture coordinate are those of the last
+// corner drawn.
 void glmDraw(ObjModel* model, unsigned mode);
-// Records glmDraw(model, mode) in a new display list and returns its name.
+// Records glmDraw(model, mode) in a new display list and returns its name; the state
+// changes above then happen each time the list is called, the warnings once, now. The
+// caller owns the list and deletes it with glDeleteLists(list, 1). Returns 0, and
+// records and draws nothing, when OpenGL has no list name to give.
 unsigned glmCompileList(ObjModel* model, unsigned mode);
 
 // ---- Writing (writer.cpp) ----
 
-// Writes the model as an OBJ file (and its MTL library with MODEL_MATERIAL); on a file
-// that can't be opened prints the reason and exits with status 1.
+// Writes the model as an OBJ file; mode picks the attributes written, with the same
+// warnings and drops as glmDraw ("glmWriteOBJ() warning: ..."). With MODEL_MATERIAL
+// it also writes the MTL library beside path, under the model's library name reduced
+// to its last path component ("../art/table.mtl" becomes "table.mtl"), so neither the
+// library line nor the file can point outside path's folder; a name with nothing left
+// ("", ".", "..", or ending in "/") writes no library. On a file that can't be opened
+// or written it prints the reason and exits with status 1.
 void glmWriteOBJ(ObjModel* model, const char* path, unsigned mode);
-// Writes the material table to `name` beside the OBJ path; exits with status 1 when
-// the file can't be opened.
+// Writes the material table to `name`, reduced to its last path component as above,
+// beside the OBJ path; exits with status 1 when the file can't be opened.
 void glmWriteMTL(ObjModel* model, const char* objPath, const char* name);
 // Like glmWriteOBJ but returns 0 and a message in *error on failure, 1 on success.
 int glmTryWriteOBJ(ObjModel* model, const char* path, unsigned mode, std::string* error);
@@ -154,12 +189,15 @@ int glmTryWriteMTL(ObjModel* model, const char* objPath, const char* name, std::
 
 // ---- Welding (weld.cpp) ----
 
-// Merges positions that match within tolerance (box test, first kept wins) and
-// renumbers the triangles; returns the number of positions removed.
+// Merges positions that match within tolerance (model units, box test: every axis
+// strictly closer; the first kept wins) and renumbers the triangles; returns the number
+// of positions removed. A tolerance of 0 or less (or NaN) merges nothing. Out of
+// memory: returns 0 and leaves the model as it was.
 uint32_t glmMergeVertices(ObjModel* model, float tolerance);
 // Welds a 1-based array of *count positions: returns a new 1-based array (release with
 // free) of the kept positions, sets *count to their number, and stores each input
-// position's new index as a float in its x (exact up to 2^24 positions).
+// position's new index as a float in its x (exact up to 2^24 positions). Out of
+// memory: returns null and leaves positions and *count as they were.
 float* glmWeldPositions(float* positions, uint32_t* count, float tolerance);
 // 1 when every axis differs by strictly less than tolerance, else 0.
 int glmNearlyEqual(const float* a, const float* b, float tolerance);

@@ -36,4 +36,8 @@ void printErrorLine(const std::string& line) {
   std::fflush(stderr);
 }
 
+void printOutOfMemory(const char* function) {
+  printErrorLine(std::string(function) + "() failed: out of memory.");
+}
+
 }  // namespace zelbar_model

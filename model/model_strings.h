@@ -25,4 +25,8 @@ void printLine(const std::string& line);
 // Prints one line on the error stream and flushes it.
 void printErrorLine(const std::string& line);
 
+// Prints "FUNCTION() failed: out of memory." on the error stream: geometry and welding
+// say so and leave the model as it was.
+void printOutOfMemory(const char* function);
+
 }  // namespace zelbar_model

@@ -10,10 +10,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "model/kept_grid.h"
 #include "model/model.h"
+#include "model/model_strings.h"
 
 namespace {
 
@@ -48,6 +50,17 @@ std::vector<float> weld(const float* positions, uint32_t count, float tolerance,
   return kept;
 }
 
+// weld() that reports running out of memory (false) instead of throwing.
+bool tryWeld(const float* positions, uint32_t count, float tolerance, std::vector<uint32_t>* newIndex,
+             std::vector<float>* kept) {
+  try {
+    *kept = weld(positions, count, tolerance, newIndex);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 int glmNearlyEqual(const float* a, const float* b, float tolerance) {
@@ -57,10 +70,18 @@ int glmNearlyEqual(const float* a, const float* b, float tolerance) {
 
 float* glmWeldPositions(float* positions, uint32_t* count, float tolerance) {
   std::vector<uint32_t> newIndex;
-  std::vector<float> kept = weld(positions, *count, tolerance, &newIndex);
+  std::vector<float> kept;
+  uint32_t keptCount = 0;
+  float* result = nullptr;
+  if (tryWeld(positions, *count, tolerance, &newIndex, &kept)) {
+    keptCount = static_cast<uint32_t>(kept.size() / 3);
+    result = static_cast<float*>(std::calloc(size_t(keptCount) + 1, 3 * sizeof(float)));
+  }
+  if (!result) {
+    zelbar_model::printOutOfMemory("glmWeldPositions");
+    return nullptr;
+  }
   for (uint32_t i = 1; i <= *count; ++i) positions[3 * i] = static_cast<float>(newIndex[i]);
-  uint32_t keptCount = static_cast<uint32_t>(kept.size() / 3);
-  float* result = static_cast<float*>(std::calloc(size_t(keptCount) + 1, 3 * sizeof(float)));
   if (!kept.empty()) std::memcpy(result + 3, kept.data(), kept.size() * sizeof(float));
   *count = keptCount;
   return result;
@@ -70,15 +91,24 @@ uint32_t glmMergeVertices(ObjModel* model, float tolerance) {
   // The new indices are kept in their own array rather than in the spent positions'
   // x components, so they stay exact beyond 2^24 positions.
   std::vector<uint32_t> newIndex;
-  std::vector<float> kept = weld(model->vertexArray, model->vertexCount, tolerance, &newIndex);
+  std::vector<float> kept;
+  uint32_t keptCount = 0;
+  float* positions = nullptr;
+  if (tryWeld(model->vertexArray, model->vertexCount, tolerance, &newIndex, &kept)) {
+    keptCount = static_cast<uint32_t>(kept.size() / 3);
+    positions = static_cast<float*>(std::calloc(size_t(keptCount) + 1, 3 * sizeof(float)));
+  }
+  if (!positions) {
+    zelbar_model::printOutOfMemory("glmMergeVertices");
+    return 0;
+  }
   for (uint32_t i = 0; i < model->triangleCount; ++i) {
     ObjTriangle& t = model->triangleArray[i];
     for (int k = 0; k < 3; ++k) t.vertexIndex[k] = newIndex[t.vertexIndex[k]];
   }
-  uint32_t keptCount = static_cast<uint32_t>(kept.size() / 3);
   uint32_t removed = model->vertexCount - keptCount;
   std::free(model->vertexArray);
-  model->vertexArray = static_cast<float*>(std::calloc(size_t(keptCount) + 1, 3 * sizeof(float)));
+  model->vertexArray = positions;
   if (!kept.empty()) std::memcpy(model->vertexArray + 3, kept.data(), kept.size() * sizeof(float));
   model->vertexCount = keptCount;
   return removed;

@@ -1,7 +1,11 @@
 // Fitting, measuring, winding, facet and crease-angle normals, texture mapping.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -226,6 +230,58 @@ TEST(VectorHelpers, CrossDotAbsAndLarger) {
   EXPECT_EQ(glmAbsValue(-2.5f), 2.5f);
   EXPECT_EQ(glmLargerOf(1, 2), 2.0f);
   EXPECT_EQ(glmLargerOf(2, 1), 2.0f);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZELBAR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZELBAR_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// A model whose counts promise about 2^32 entries, far beyond what the process may map,
+// over arrays of a few floats: every operation must fail to allocate, say so, and leave
+// each array and count as it was (it never reaches the tiny arrays).
+void runOutOfMemory() {
+  rlimit limit{512u << 20, 512u << 20};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) std::exit(3);
+  const uint32_t kHuge = 0xFFFFFFF0u;
+  float positions[6] = {}, normals[6] = {}, facets[6] = {}, coordinates[4] = {};
+  ObjModel m{};
+  m.vertexCount = m.normalCount = m.texCoordCount = m.facetNormalCount = m.triangleCount = kHuge;
+  m.vertexArray = positions;
+  m.normalArray = normals;
+  m.facetNormalArray = facets;
+  m.texCoordArray = coordinates;
+  glmMakeFacetNormals(&m);
+  glmVertexNormals(&m, 90);
+  glmMapLinear(&m);
+  glmMapSphere(&m);
+  uint32_t removed = glmMergeVertices(&m, 0.5f);
+  uint32_t count = kHuge;
+  float* welded = glmWeldPositions(positions, &count, 0.5f);
+  bool same = m.vertexArray == positions && m.normalArray == normals && m.facetNormalArray == facets &&
+              m.texCoordArray == coordinates && m.vertexCount == kHuge && m.normalCount == kHuge &&
+              m.texCoordCount == kHuge && m.facetNormalCount == kHuge && removed == 0 &&
+              welded == nullptr && count == kHuge;
+  std::fputs(same ? "unchanged\n" : "changed\n", stderr);
+  std::exit(same ? 0 : 1);
+}
+
+TEST(OutOfMemoryDeathTest, GeometryAndWeldingSayItAndLeaveTheModelAsItWas) {
+#ifdef ZELBAR_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer maps far more than the limit this test sets";
+#else
+  EXPECT_EXIT(runOutOfMemory(), ::testing::ExitedWithCode(0),
+              "^glmMakeFacetNormals\\(\\) failed: out of memory\\.\n"
+              "glmVertexNormals\\(\\) failed: out of memory\\.\n"
+              "glmMapLinear\\(\\) failed: out of memory\\.\n"
+              "glmMapSphere\\(\\) failed: out of memory\\.\n"
+              "glmMergeVertices\\(\\) failed: out of memory\\.\n"
+              "glmWeldPositions\\(\\) failed: out of memory\\.\n"
+              "unchanged\n$");
+#endif
 }
 
 }  // namespace
