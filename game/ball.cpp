@@ -8,11 +8,12 @@
 #include <cmath>
 
 #include "game/sound_player.h"
+#include "game/table_measures.h"
 #include "views/texture_set.h"
 
 namespace {
 
-constexpr double kRadius = 1.125;
+constexpr double kRadius = table_measures::kBallRadius;
 constexpr double kContact = 2.25;
 constexpr double kPocketHalfWidth = 4.5;
 constexpr double kFriction = 0.1;

@@ -3,38 +3,22 @@
 
 #include <GL/gl.h>
 
+#include "game/table_measures.h"
 #include "views/status_bar.h"
 
 namespace {
 
-constexpr int kBallCount = 16;
-
-// Ball colours by number (red, green, blue).
-const float kColors[kBallCount][3] = {
-    {0.8f, 0.8f, 0.8f}, {1.0f, 1.0f, 0.0f}, {0.2f, 0.4f, 1.0f}, {1.0f, 0.0f, 0.0f},
-    {0.8f, 0.2f, 0.8f}, {1.0f, 0.4f, 0.0f}, {0.2f, 0.8f, 0.0f}, {0.8f, 0.0f, 0.0f},
-    {0.2f, 0.2f, 0.2f}, {1.0f, 1.0f, 0.8f}, {0.8f, 1.0f, 1.0f}, {1.0f, 0.8f, 0.8f},
-    {1.0f, 0.8f, 1.0f}, {1.0f, 0.8f, 0.6f}, {0.6f, 1.0f, 0.8f}, {1.0f, 0.4f, 0.4f},
-};
-
-// Row (toward the far end) and column (across) of each object ball from the apex.
-struct Place {
-  int row, column;
-};
-const Place kLayout[kBallCount] = {
-    {0, 0},                                    // the cue ball is not racked
-    {0, 0},  {1, -1}, {2, 2},  {4, 0},  {3, 1}, {3, -3}, {4, 4},  {2, 0},
-    {1, 1},  {2, -2}, {3, 3},  {3, -1}, {4, 2}, {4, -2}, {4, -4},
-};
-
-// Half the spacing of neighbouring rows and columns.
-constexpr double kHalfStep = 0.79549425;
+using table_measures::kBallColors;
+using table_measures::kBallCount;
+using table_measures::kBallRadius;
+using table_measures::kRackHalfStep;
+using table_measures::kRackPlaces;
 
 }  // namespace
 
 BallRack::BallRack(float x0, float y0, float width, float length) {
-  maxX = static_cast<float>(static_cast<double>(x0) + width - 1.125);
-  maxY = static_cast<float>(static_cast<double>(y0) + length - 1.125);
+  maxX = static_cast<float>(static_cast<double>(x0) + width - kBallRadius);
+  maxY = static_cast<float>(static_cast<double>(y0) + length - kBallRadius);
   eighth = static_cast<float>(static_cast<double>(maxY) / 8);
   quarter = static_cast<float>(static_cast<double>(maxX) / 4);
   wireframe = 0;
@@ -51,7 +35,7 @@ int BallRack::rack() {
   for (int i = 0; i < kBallCount; ++i) {
     Ball& ball = balls[i];
     ball.setNumber(i);
-    ball.setRgb(kColors[i]);
+    ball.setRgb(kBallColors[i]);
     if (i == 0) {
       ball.setPosition(static_cast<float>(2.0 * quarter), static_cast<float>(2.0 * eighth));
       ball.setDrawModes(0, textured);
@@ -69,8 +53,8 @@ int BallRack::rack() {
 }
 
 int BallRack::rackOffset(int n, float* offset) const {
-  offset[0] = static_cast<float>(kLayout[n].column * kHalfStep * 2);
-  offset[1] = static_cast<float>(kLayout[n].row * kHalfStep * 2);
+  offset[0] = static_cast<float>(kRackPlaces[n].column * kRackHalfStep * 2);
+  offset[1] = static_cast<float>(kRackPlaces[n].row * kRackHalfStep * 2);
   offset[2] = 0;
   return 0;
 }
@@ -113,7 +97,7 @@ int BallRack::spotCueBall() {
   // Down the table from the spot, a ball's width at a time, while the point is taken.
   for (int k = 1; touchesAnother(cue); ++k) {
     const double y = spotY - k * 2.25;
-    if (y < 1.125) {
+    if (y < kBallRadius) {
       cue.setPosition(spotX, static_cast<float>(spotY));
       break;
     }
@@ -131,7 +115,7 @@ bool BallRack::touchesAnother(const Ball& ball) const {
 }
 
 int BallRack::draw() {
-  glTranslatef(0, 0, 1.125f);
+  glTranslatef(0, 0, static_cast<float>(kBallRadius));
   for (int i = 0; i < kBallCount; ++i) {
     if (!balls[i].isOnTable()) continue;
     glPushMatrix();

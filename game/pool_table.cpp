@@ -13,11 +13,17 @@
 
 #include "game/ball_rack.h"
 #include "game/sound_player.h"
+#include "game/table_measures.h"
 #include "model/model.h"
 #include "platform/data_folder.h"
 #include "views/drawing.h"
 
 namespace {
+
+// Degrees the stick's list turns about x: its axis goes from +z to -y, and 2 degrees
+// short of a right angle lift the butt (its centre lands at (0, -49.97, 1.745)) so the
+// stick rests on the ball at a slant, not flat on the felt.
+constexpr float kStickTilt = 88;
 
 constexpr const char* kModelPath = "data/pooltable.obj";
 
@@ -159,8 +165,8 @@ PoolTable::PoolTable(float originX, float originY, float tableWidth, float table
       listBase(0),
       modelList(0),
       modelDrop(0) {
-  rack = new BallRack(originX, originY, static_cast<float>(tableWidth * 0.92),
-                      static_cast<float>(tableLength * 0.92));
+  rack = new BallRack(originX, originY, static_cast<float>(tableWidth * table_measures::kFeltShare),
+                      static_cast<float>(tableLength * table_measures::kFeltShare));
   listBase = glGenLists(3);
   buildTableLists(0, listBase);
   buildTableLists(1, listBase + 1);
@@ -181,7 +187,7 @@ int PoolTable::buildTableLists(int which, GLuint list) {
       std::exit(1);
     }
     glmFitUnit(model);
-    glmScaleModel(model, static_cast<float>((tableWidth + 10) * 0.95));
+    glmScaleModel(model, static_cast<float>(table_measures::modelScale(tableWidth)));
     float size[3];
     glmExtents(model, size);
     modelDrop = static_cast<float>(size[2] / 2.0 - 2.25 + 0.6);
@@ -257,7 +263,7 @@ int PoolTable::buildStickList(GLuint list) {
   stickNormals(stick.data(), normals);
 
   glNewList(list, GL_COMPILE);
-  glRotatef(88, 1, 0, 0);
+  glRotatef(kStickTilt, 1, 0, 0);
   glBegin(GL_TRIANGLES);
   for (int i = 0; i < kStickVertices; ++i) {
     glNormal3fv(normals.data() + i * 3);
@@ -278,10 +284,11 @@ int PoolTable::draw() {
     glEnable(GL_LIGHTING);
     glPushMatrix();
     glTranslatef(0, 0, -modelDrop);
-    glScalef(1.07f, 1, 1);
+    glScalef(table_measures::kModelStretch, 1, 1);
     glCallList(modelList);
     glPopMatrix();
-    glTranslatef(static_cast<float>(-0.46 * tableWidth), static_cast<float>(-0.46 * tableLength), 0);
+    glTranslatef(static_cast<float>(-table_measures::kFeltCorner * tableWidth),
+                 static_cast<float>(-table_measures::kFeltCorner * tableLength), 0);
   } else {
     glDisable(GL_LIGHTING);
     glCallList(listBase + 1);
@@ -292,7 +299,7 @@ int PoolTable::draw() {
   if (stickShown) {
     rack->translateToBall(0);
     glRotatef(stickAngle, 0, 0, 1);
-    glTranslatef(0, stickDistance - 1.125f, 0);
+    glTranslatef(0, stickDistance - static_cast<float>(table_measures::kBallRadius), 0);
     glEnable(GL_COLOR_MATERIAL);
     glCallList(listBase + 2);
   }

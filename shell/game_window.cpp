@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "game/table_measures.h"
 #include "views/status_bar.h"
 #include "views/table_view.h"
 
@@ -15,7 +16,7 @@ GameWindow* game_window = nullptr;
 
 namespace {
 
-constexpr int kStatusHeight = 26;
+constexpr int kStatusHeight = table_measures::kStatusBarHeight;
 
 enum MenuCode {
   kNewGame = 0,

@@ -5,19 +5,20 @@
 
 #include <cstring>
 
+#include "game/table_measures.h"
 #include "views/drawing.h"
 
 namespace {
 
-constexpr int kHeight = 26;
-
-// Colours of object balls 1..15, as the balls themselves have them.
-const float kBallColors[15][3] = {
-    {1.0f, 1.0f, 0.0f}, {0.2f, 0.4f, 1.0f}, {1.0f, 0.0f, 0.0f}, {0.8f, 0.2f, 0.8f},
-    {1.0f, 0.4f, 0.0f}, {0.2f, 0.8f, 0.0f}, {0.8f, 0.0f, 0.0f}, {0.2f, 0.2f, 0.2f},
-    {1.0f, 1.0f, 0.8f}, {0.8f, 1.0f, 1.0f}, {1.0f, 0.8f, 0.8f}, {1.0f, 0.8f, 1.0f},
-    {1.0f, 0.8f, 0.6f}, {0.6f, 1.0f, 0.8f}, {1.0f, 0.4f, 0.4f},
-};
+constexpr int kHeight = table_measures::kStatusBarHeight;
+// The separator between the message and the ball row, pixels from the bar's right edge:
+// room for the row of fifteen balls 22 pixels apart and a margin.
+constexpr int kSeparatorFromRight = 338;
+// Centre of the first small ball, pixels from the right edge: its left side (radius 11)
+// 4.7 pixels right of the separator, and the row's 14 steps of 22 put the last ball's
+// right side 3.3 pixels inside the bar's edge.
+constexpr double kFirstBallFromRight = 322.3;
+constexpr float kBallStep = 22;  // pixels between the centres of neighbouring small balls
 
 }  // namespace
 
@@ -64,7 +65,7 @@ int StatusBar::resize(int /*x*/, int y, int width, int /*height*/) {
   glEnd();
   drawBevelBox(0, 0, w, kHeight, 1);
   drawBevelBox(1, 1, w - 1, kHeight - 1, 0);
-  drawBevelLine(w - 338, 1, 0, 24, 1);
+  drawBevelLine(w - kSeparatorFromRight, 1, 0, 24, 1);
   glEndList();
 
   buildBallRow();
@@ -85,12 +86,12 @@ int StatusBar::buildBallRow() {
   glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
   glPushMatrix();
   glLoadIdentity();
-  glTranslatef(static_cast<float>(vW - 322.3), 13, -20);
+  glTranslatef(static_cast<float>(vW - kFirstBallFromRight), 13, -20);
   for (int n = 1; n <= 15; ++n) {
     if (!ballShown[n - 1]) continue;
-    glColor3fv(kBallColors[n - 1]);
+    glColor3fv(table_measures::kBallColors[n]);
     gluSphere(quadric, 11, 10, 5);
-    glTranslatef(22, 0, 0);
+    glTranslatef(kBallStep, 0, 0);
   }
   glPopMatrix();
   glDisable(GL_COLOR_MATERIAL);

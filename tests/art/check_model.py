@@ -7,6 +7,7 @@ unchanged, its felt must lie 1.65 below its top, the cushion noses where the
 balls rebound, the pockets where they drop, and every face must face outward.
 """
 
+import json
 import os
 import struct
 import sys
@@ -15,7 +16,12 @@ import unittest
 DATA = sys.argv[1]
 OBJ = os.path.join(DATA, "pooltable.obj")
 MTL = os.path.join(DATA, "pooltable.mtl")
-STRETCH = 1.07
+# The game's stretch across the table, from the measures the game's code uses.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "game",
+                       "table_measures.json"), encoding="utf-8") as _measures:
+    _MEASURES = json.load(_measures)
+STRETCH = _MEASURES["model_stretch"]
+BALL_RADIUS = _MEASURES["ball_radius"]
 
 
 def f32(v):
@@ -197,10 +203,10 @@ class TableModel(unittest.TestCase):
         self.assertAlmostEqual(side * STRETCH, 22.08, places=3)
         self.assertAlmostEqual(round(side, 2), 20.64)
         self.assertAlmostEqual(end, 44.16, places=4)
-        # The noses stand above the balls' centres (radius 1.125) and below the rails.
+        # The noses stand above the balls' centres (one radius up) and below the rails.
         felt = self.top - 1.65
         nose = [v for v in cushion if abs(abs(v[0]) - side) < 1e-4]
-        self.assertTrue(all(1.125 < v[2] - felt < 1.65 for v in nose))
+        self.assertTrue(all(BALL_RADIUS < v[2] - felt < 1.65 for v in nose))
 
     def test_pockets_are_holes_where_balls_drop(self):
         felt = self.groups["felt"][1]

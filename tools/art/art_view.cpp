@@ -20,19 +20,17 @@
 #include <string>
 #include <vector>
 
+#include "game/ball_rack.h"
+#include "game/table_measures.h"
 #include "model/model.h"
 
 namespace {
 
 const int kWidth = 600;   // the table view's size in the start-up window
 const int kHeight = 486;
-const float kTableWidth = 48.0f;
-const float kTableLength = 96.0f;
-const float kBallRadius = 1.125f;
-
-// Rack rows and columns of balls 1 to 15 (index 0 unused), as the ball rack places them.
-const int kRack[16][2] = {{0, 0},  {0, 0},  {1, -1}, {2, 2},  {4, 0},  {3, 1},  {3, -3}, {4, 4},
-                          {2, 0},  {1, 1},  {2, -2}, {3, 3},  {3, -1}, {4, 2},  {4, -2}, {4, -4}};
+const double kTableWidth = table_measures::kTableWidth;
+const double kTableLength = table_measures::kTableLength;
+const float kBallRadius = static_cast<float>(table_measures::kBallRadius);
 
 // Reads an 8-bit RGB or RGBA PNG into the bound 2D texture; false when it can't be read.
 bool loadTexture(const std::string& path) {
@@ -102,9 +100,10 @@ void gameProjection(int width, int height) {
   glTranslatef(0.0f, 0.0f, -400.0f);
 }
 
-// Draws the table model list, the balls in their rack and the cue ball, as the game does.
-void drawScene(unsigned modelList, float modelDrop, const unsigned* textures, GLUquadric* sphere,
-               int tilt, int turn) {
+// Draws the table model list, the balls where the game's own rack puts them and the cue
+// ball, as the game does.
+void drawScene(unsigned modelList, float modelDrop, const BallRack& rack, const unsigned* textures,
+               GLUquadric* sphere, int tilt, int turn) {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   gameProjection(kWidth, kHeight);
@@ -123,24 +122,18 @@ void drawScene(unsigned modelList, float modelDrop, const unsigned* textures, GL
   glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
   glPushMatrix();
   glTranslatef(0.0f, 0.0f, -modelDrop);
-  glScalef(1.07f, 1.0f, 1.0f);
+  glScalef(table_measures::kModelStretch, 1.0f, 1.0f);
   glCallList(modelList);
   glPopMatrix();
-  glTranslatef(-0.46f * kTableWidth, -0.46f * kTableLength, kBallRadius);
-  const float maxX = kTableWidth * 0.92f - kBallRadius;
-  const float maxY = kTableLength * 0.92f - kBallRadius;
-  const float step = 0.79549425f * 2.0f;
-  for (int n = 0; n < 16; ++n) {
+  glTranslatef(static_cast<float>(-table_measures::kFeltCorner * kTableWidth),
+               static_cast<float>(-table_measures::kFeltCorner * kTableLength), kBallRadius);
+  for (int n = 0; n < table_measures::kBallCount; ++n) {
     glPushMatrix();
-    float x = maxX / 2.0f;
-    float y = maxY / 4.0f;
     if (n > 0) {
-      x += kRack[n][1] * step;
-      y = maxY - maxY / 4.0f + kRack[n][0] * step;
       glEnable(GL_TEXTURE_2D);
       glBindTexture(GL_TEXTURE_2D, textures[n]);
     }
-    glTranslatef(x, y, 0.0f);
+    glTranslatef(rack.balls[n].x, rack.balls[n].y, 0.0f);
     gluSphere(sphere, kBallRadius, 20, 16);
     glDisable(GL_TEXTURE_2D);
     glPopMatrix();
@@ -192,10 +185,10 @@ int main(int argc, char** argv) {
   // The pool table's preparation of its model.
   ObjModel* model = glmReadOBJ((data + "/pooltable.obj").c_str());
   glmFitUnit(model);
-  glmScaleModel(model, (kTableWidth + 10.0f) * 0.95f);
+  glmScaleModel(model, static_cast<float>(table_measures::modelScale(kTableWidth)));
   float extents[3];
   glmExtents(model, extents);
-  const float modelDrop = extents[2] / 2.0f - 2.25f + 0.6f;
+  const float modelDrop = static_cast<float>(extents[2] / 2.0 - 2.25 + 0.6);
   glmMakeFacetNormals(model);
   glmVertexNormals(model, 90.0f);
   const unsigned modelList = glmCompileList(model, MODEL_SMOOTH | MODEL_MATERIAL);
@@ -221,6 +214,10 @@ int main(int argc, char** argv) {
   gluQuadricNormals(sphere, GLU_SMOOTH);
   gluQuadricTexture(sphere, GL_TRUE);
 
+  // The game's own rack on the felt of the standard table, as the pool table builds it.
+  const BallRack rack(0, 0, static_cast<float>(kTableWidth * table_measures::kFeltShare),
+                      static_cast<float>(kTableLength * table_measures::kFeltShare));
+
   struct View {
     const char* name;
     int tilt;
@@ -230,7 +227,7 @@ int main(int argc, char** argv) {
                         {"table_below", -18, 30}};
   bool ok = true;
   for (const View& v : views) {
-    drawScene(modelList, modelDrop, textures, sphere, v.tilt, v.turn);
+    drawScene(modelList, modelDrop, rack, textures, sphere, v.tilt, v.turn);
     glFinish();
     ok = saveScreenshot(out + "/" + v.name + ".png", kWidth, kHeight) && ok;
   }

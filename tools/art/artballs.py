@@ -14,17 +14,13 @@ import math
 from artmath import PI, sin, cos, clamp, mix3
 from artfont import StrokeText
 from artpng import Image
+from artmeasures import BALL_COLOURS
 
 WIDTH = 256
 HEIGHT = 128
 
-# The ball rack's colours by ball number.
-RACK_COLOURS = {
-    1: (1.0, 1.0, 0.0), 2: (0.2, 0.4, 1.0), 3: (1.0, 0.0, 0.0), 4: (0.8, 0.2, 0.8),
-    5: (1.0, 0.4, 0.0), 6: (0.2, 0.8, 0.0), 7: (0.8, 0.0, 0.0), 8: (0.2, 0.2, 0.2),
-    9: (1.0, 1.0, 0.8), 10: (0.8, 1.0, 1.0), 11: (1.0, 0.8, 0.8), 12: (1.0, 0.8, 1.0),
-    13: (1.0, 0.8, 0.6), 14: (0.6, 1.0, 0.8), 15: (1.0, 0.4, 0.4),
-}
+# The ball rack's colours by ball number, as the game has them.
+RACK_COLOURS = BALL_COLOURS
 
 IVORY = (0.97, 0.96, 0.91)
 DISC = (0.99, 0.99, 0.96)

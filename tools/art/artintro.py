@@ -9,6 +9,7 @@ import math
 import os
 
 from artmath import clamp, mix3, smooth, Lcg
+from artmeasures import BALL_RADIUS, FELT_CORNER, TABLE_LENGTH, TABLE_WIDTH
 from artfont import StrokeText
 from artpng import Image, decode_png
 import artraster as R
@@ -48,7 +49,7 @@ def render_table(datadir):
     view = R.mat_mul(view, R.rotate(-62.0, "z"))
     R.draw_model(r, proj, view, os.path.join(datadir, "pooltable.obj"))
     mats = R.read_mtl(os.path.join(datadir, "pooltable.mtl"))
-    base = R.mat_mul(view, R.translate(-0.46 * 48.0, -0.46 * 96.0, 1.125))
+    base = R.mat_mul(view, R.translate(-FELT_CORNER * TABLE_WIDTH, -FELT_CORNER * TABLE_LENGTH, BALL_RADIUS))
     rng = Lcg(1996)
     for n, (x, y) in sorted(BALLS.items()):
         m = R.mat_mul(base, R.translate(x, y, 0.0))

@@ -11,6 +11,8 @@ for the table in the intro picture.
 import math
 
 from artmath import PI, sin, cos, tan, clamp
+from artmeasures import (BALL_RADIUS, FELT_SHARE, MODEL_STRETCH, RACK_HALF_STEP, RACK_PLACES,
+                         TABLE_LENGTH, TABLE_WIDTH)
 
 TABLE_SCALE = 55.1
 CREASE_DEG = 90.0
@@ -267,9 +269,9 @@ def draw_model(r, proj, view, obj_path):
     """Draws the table model the way the game's pool table does."""
     verts, groups, mats = read_obj(obj_path)
     verts, drop = fit_like_game(verts)
-    m = mat_mul(view, mat_mul(translate(0.0, 0.0, -drop), scale(1.07, 1.0, 1.0)))
+    m = mat_mul(view, mat_mul(translate(0.0, 0.0, -drop), scale(MODEL_STRETCH, 1.0, 1.0)))
     # Normals go through the inverse transpose of the modelview, not renormalised (as in GL).
-    nm = mat_mul(view, scale(1.0 / 1.07, 1.0, 1.0))
+    nm = mat_mul(view, scale(1.0 / MODEL_STRETCH, 1.0, 1.0))
     eye = [apply(m, v) for v in verts]
     scr = [r.project(proj, e) for e in eye]
     for matname, tris in groups:
@@ -300,9 +302,9 @@ def sphere_mesh(radius, slices, stacks):
 
 
 def draw_ball(r, proj, m, texture, lit_material=None, slices=20, stacks=16, shaded=False):
-    """A ball of radius 1.125 at the origin of m: textured (decal, unlit, as in the game;
-    or shaded by the headlight when shaded is set) or lit with a material."""
-    rows = sphere_mesh(1.125, slices, stacks)
+    """A ball of the game's radius at the origin of m: textured (decal, unlit, as in the
+    game; or shaded by the headlight when shaded is set) or lit with a material."""
+    rows = sphere_mesh(BALL_RADIUS, slices, stacks)
     tw, th, pix = texture if texture else (0, 0, None)
 
     def shade(attr):
@@ -338,19 +340,17 @@ def draw_ball(r, proj, m, texture, lit_material=None, slices=20, stacks=16, shad
                     r.triangle(pts[a][0], pts[b][0], pts[c][0], pts[a][1], pts[b][1], pts[c][1])
 
 
-# Ball rack layout (row, column) by ball number, and the rack's spacing.
-RACK = {1: (0, 0), 2: (1, -1), 3: (2, 2), 4: (4, 0), 5: (3, 1), 6: (3, -3), 7: (4, 4), 8: (2, 0),
-        9: (1, 1), 10: (2, -2), 11: (3, 3), 12: (3, -1), 13: (4, 2), 14: (4, -2), 15: (4, -4)}
-RACK_STEP = 0.79549425 * 2.0
+# The rack's spacing of rows and columns, table units.
+RACK_STEP = RACK_HALF_STEP * 2.0
 
 
 def rack_positions():
     """Ball centres on the standard table, in the rack's frame (origin at the felt's corner)."""
-    maxx = 48.0 * 0.92 - 1.125
-    maxy = 96.0 * 0.92 - 1.125
+    maxx = TABLE_WIDTH * FELT_SHARE - BALL_RADIUS
+    maxy = TABLE_LENGTH * FELT_SHARE - BALL_RADIUS
     quarter = maxx / 4.0
     eighth = maxy / 8.0
     pos = {0: (2.0 * quarter, 2.0 * eighth)}
-    for n, (row, col) in RACK.items():
+    for n, (row, col) in RACK_PLACES.items():
         pos[n] = (2.0 * quarter + col * RACK_STEP, maxy - 2.0 * eighth + row * RACK_STEP)
     return pos

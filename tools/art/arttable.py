@@ -18,8 +18,9 @@ creases, because the game averages normals per position.
 import math
 
 from artmath import PI, sin, cos, acos
+from artmeasures import MODEL_STRETCH
 
-STRETCH = 1.07        # the game's stretch across the table
+STRETCH = MODEL_STRETCH  # the game's stretch across the table
 XN, YN = 22.08, 44.16  # cushion noses, as seen (before dividing x by the stretch)
 CUSHION = 1.9         # cushion depth from nose to rail
 XC, YC = XN + CUSHION, YN + CUSHION

@@ -16,6 +16,7 @@ sys.path.insert(0, HERE)
 
 import artraster as R          # noqa: E402
 from artpng import decode_png, encode_png  # noqa: E402
+from artmeasures import BALL_RADIUS, FELT_CORNER, TABLE_LENGTH, TABLE_WIDTH  # noqa: E402
 
 WIDTH, HEIGHT = 600, 486
 
@@ -42,7 +43,7 @@ def render_view(datadir, tilt, turn, with_balls=True):
     if with_balls:
         mats = R.read_mtl(os.path.join(datadir, "pooltable.mtl"))
         ivory = mats["ivory"]
-        base = R.mat_mul(view, R.translate(-0.46 * 48.0, -0.46 * 96.0, 1.125))
+        base = R.mat_mul(view, R.translate(-FELT_CORNER * TABLE_WIDTH, -FELT_CORNER * TABLE_LENGTH, BALL_RADIUS))
         for n, (x, y) in R.rack_positions().items():
             m = R.mat_mul(base, R.translate(x, y, 0.0))
             if n == 0:

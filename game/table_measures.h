@@ -1,0 +1,62 @@
+// The pool table's and the balls' fixed measures: the one home of each of these numbers
+// in the C++ code, with its unit and the reason for its value. The art generator and
+// the art tests read the same values from game/table_measures.json; the test
+// TableMeasures.JsonFileHoldsTheHeadersValues writes that file's text from this header
+// and compares it with the committed file.
+#pragma once
+
+namespace table_measures {
+
+// Radius of every ball, table units: the sphere drawn, the near bounds of ball centres
+// and the lift of the rack above the felt.
+constexpr double kBallRadius = 1.125;
+
+// The table the game builds, table units: 48 across (x) by 96 along (y).
+constexpr double kTableWidth = 48;
+constexpr double kTableLength = 96;
+
+// Share of the table in each direction that is felt, where the balls move.
+constexpr double kFeltShare = 0.92;
+// The felt's corner from the table's centre as a share of the table, the rack's origin:
+// half the felt share (0.46), so the felt is inset by 0.04 of the table on every side.
+constexpr double kFeltCorner = kFeltShare / 2;
+
+// The table model, fitted into the unit box, is scaled by this (table units per fitted
+// unit): 0.95 of the table's width plus 10, 55.1 for the standard table.
+constexpr double modelScale(double tableWidth) { return (tableWidth + 10) * 0.95; }
+// The table model is drawn stretched by this across the table (x only): the art is
+// made narrower by the same factor, so round pockets stay round on screen.
+constexpr float kModelStretch = 1.07f;
+
+// Half the spacing of neighbouring rows and columns of the rack, table units: diagonal
+// neighbours lie 2 × 0.79549425 × √2 ≈ 2.2499975 apart, just within the contact
+// distance 2.25, so the racked balls touch.
+constexpr double kRackHalfStep = 0.79549425;
+
+constexpr int kBallCount = 16;  // the cue ball (0) and object balls 1 to 15
+
+// Row (toward the far end) and column (across) of each object ball from the apex ball 1;
+// the cue ball's entry is unused (it is not racked).
+struct RackPlace {
+  int row, column;
+};
+constexpr RackPlace kRackPlaces[kBallCount] = {
+    {0, 0},                                    // the cue ball
+    {0, 0},  {1, -1}, {2, 2},  {4, 0},  {3, 1}, {3, -3}, {4, 4},  {2, 0},
+    {1, 1},  {2, -2}, {3, 3},  {3, -1}, {4, 2}, {4, -2}, {4, -4},
+};
+
+// Ball colours by number, red, green and blue from 0 to 1: the balls' own colour (the
+// cue ball's light grey; balls 9 to 15 are pale tints of 1 to 7) and the status bar's
+// row of small balls.
+constexpr float kBallColors[kBallCount][3] = {
+    {0.8f, 0.8f, 0.8f}, {1.0f, 1.0f, 0.0f}, {0.2f, 0.4f, 1.0f}, {1.0f, 0.0f, 0.0f},
+    {0.8f, 0.2f, 0.8f}, {1.0f, 0.4f, 0.0f}, {0.2f, 0.8f, 0.0f}, {0.8f, 0.0f, 0.0f},
+    {0.2f, 0.2f, 0.2f}, {1.0f, 1.0f, 0.8f}, {0.8f, 1.0f, 1.0f}, {1.0f, 0.8f, 0.8f},
+    {1.0f, 0.8f, 1.0f}, {1.0f, 0.8f, 0.6f}, {0.6f, 1.0f, 0.8f}, {1.0f, 0.4f, 0.4f},
+};
+
+// Height of the status bar along the top of the window, pixels.
+constexpr int kStatusBarHeight = 26;
+
+}  // namespace table_measures
