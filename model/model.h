@@ -86,6 +86,13 @@ ObjModel* glmReadOBJ(const char* path);
 // *error. Warnings still print. The caller owns the result.
 ObjModel* glmTryReadOBJ(const char* path, std::string* error);
 
+// glmTryReadOBJ with a choice of threads: 1 reads on the caller's thread only, 2 splits
+// the file in two halves read side by side (even a small file), 0 decides as
+// glmTryReadOBJ does: two threads for files of 4 MB and more on a machine with two
+// cores or more, unless the environment variable ZELBAR_READ_THREADS is "1" (or "2").
+// The model is the same, bit for bit, whatever the choice.
+ObjModel* glmTryReadOBJThreads(const char* path, int threads, std::string* error);
+
 // Releases the model and everything it owns; null is allowed.
 void glmFreeModel(ObjModel* model);
 

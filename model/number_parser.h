@@ -2,7 +2,15 @@
 // rounds them, and face indices, over text that is not NUL-terminated.
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__GNUC__)
+#define ZELBAR_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define ZELBAR_ALWAYS_INLINE inline
+#endif
 
 namespace zelbar_model {
 
@@ -35,6 +43,106 @@ inline bool parseInteger(const char* begin, const char* end, int64_t* out, const
   *out = negative ? -value : value;
   *stop = p;
   return true;
+}
+
+// The fast paths below read eight bytes at a time, so they run only where at least
+// 24 bytes of text remain; near the end of the text, and for every form they do not
+// cover (exponents, more than seven digits on a side of the point, values that need
+// more care to round), they hand over to the general parsers above, whose results
+// they give in every case.
+namespace detail {
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool kWordAtATime = true;
+#else
+constexpr bool kWordAtATime = false;
+#endif
+
+constexpr uint64_t kIntegerPowers[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+constexpr double kDoublePowers[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+
+// The number of decimal digits that begin the eight bytes at p (8 when all of them
+// are digits) and, when fewer than eight, their value. The first byte that is not a
+// digit ends the run; what follows it does not matter (a borrow or carry only ever
+// runs into later bytes).
+ZELBAR_ALWAYS_INLINE int leadingDigits(const char* p, uint64_t* value) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  v -= 0x3030303030303030ull;
+  uint64_t notDigit = (v | (v + 0x7676767676767676ull)) & 0x8080808080808080ull;
+  if (!notDigit) return 8;
+  int n = __builtin_ctzll(notDigit) >> 3;
+  if (n == 0) {
+    *value = 0;
+    return 0;
+  }
+  // Move the digits to the top (the bytes below become leading zeros) and combine
+  // pairs, then pairs of pairs, then the two halves, each step one multiplication.
+  v <<= 8 * (8 - n);
+  v = (v * 2561) >> 8;
+  v = ((v & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
+  v = ((v & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
+  *value = v;
+  return n;
+}
+
+}  // namespace detail
+
+// parseFloatAt, inline, with the common short decimals done without a loop per digit.
+ZELBAR_ALWAYS_INLINE bool parseFloatFast(const char* begin, const char* end, float* out, const char** stop) {
+  if (detail::kWordAtATime && end - begin >= 24) {
+    const char* p = begin;
+    bool negative = *p == '-';
+    if (negative || *p == '+') ++p;
+    uint64_t whole = 0, fraction = 0;
+    int wholeDigits = detail::leadingDigits(p, &whole);
+    if (wholeDigits < 8) {
+      p += wholeDigits;
+      int fractionDigits = 0;
+      if (*p == '.') fractionDigits = detail::leadingDigits(p + 1, &fraction);
+      if (fractionDigits < 8 && wholeDigits + fractionDigits > 0) {
+        if (*p == '.') p += 1 + fractionDigits;
+        if (*p != 'e' && *p != 'E') {
+          // Below 10^14, so exact in a double; the power of ten is exact too, and the
+          // one division rounds correctly (Clinger's fast path, as parseFloatAt).
+          uint64_t mantissa = whole * detail::kIntegerPowers[fractionDigits] + fraction;
+          if (mantissa == 0) {
+            *out = negative ? -0.0f : 0.0f;
+            *stop = p;
+            return true;
+          }
+          double value = static_cast<double>(mantissa) / detail::kDoublePowers[fractionDigits];
+          uint64_t bits;
+          std::memcpy(&bits, &value, sizeof bits);
+          if (value >= FLT_MIN && value <= FLT_MAX && (bits & 0x1FFFFFFFu) != 0x10000000u) {
+            float f = static_cast<float>(value);
+            *out = negative ? -f : f;
+            *stop = p;
+            return true;
+          }
+        }
+      }
+    }
+  }
+  return parseFloatAt(begin, end, out, stop);
+}
+
+// parseInteger, inline, with indices of up to seven digits read in one step.
+ZELBAR_ALWAYS_INLINE bool parseIndexFast(const char* begin, const char* end, int64_t* out, const char** stop) {
+  if (detail::kWordAtATime && end - begin >= 16) {
+    const char* p = begin;
+    bool negative = *p == '-';
+    if (negative || *p == '+') ++p;
+    uint64_t value;
+    int digits = detail::leadingDigits(p, &value);
+    if (digits == 0) return false;
+    if (digits < 8) {
+      *out = negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
+      *stop = p + digits;
+      return true;
+    }
+  }
+  return parseInteger(begin, end, out, stop);
 }
 
 }  // namespace zelbar_model

@@ -1,13 +1,20 @@
 // Reading a Wavefront OBJ file into an ObjModel. The file is loaded once; a counting
 // pass sizes every array and a fill pass stores the values, both over the same buffer.
 // The counting pass never parses a number: it only classifies tokens by their first
-// characters, which keeps it close to memory speed.
+// characters, which keeps it close to memory speed. A large file is cut in two at a
+// line end and both passes run on the halves side by side; a short serial step in
+// between reads the material libraries, creates the groups in first-seen order and
+// gives each half its starting place in every array, so the halves fill their own
+// slices in place and the model is the same, bit for bit, as one thread makes.
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "model/model.h"
@@ -28,37 +35,58 @@ constexpr uint64_t kMaxCount = 0x3FFFFFFF;
 
 const char kUnknownTokenPrefix[] = "glmFirstPass(): Unknown token";
 
+// One stretch of the file read by one thread. A whole file is one stretch; a large
+// one is split at a line end into two, counted and filled side by side. Everything a
+// stretch finds is kept here until the serial step in between, and until the end for
+// what must reach the model or the console in file order.
+struct Stretch {
+  const char* path;
+  TextScanner scanner;  // over the whole file, so that numbers may run past `stop`
+  const char* begin;
+  const char* stop;  // statements from here on belong to the next stretch
+  bool failed = false;
+  std::string error;
+
+  // Counting pass.
+  uint64_t vertices = 0, normals = 0, texCoords = 0, triangles = 0;
+  // The stretch's groups in first-seen order; entry 0 is the group current where the
+  // stretch begins ("default" for the first stretch, found by name from entry 1 on).
+  std::vector<std::string_view> groupNames;
+  std::vector<uint64_t> groupTriangles;
+  zelbar_model::NameIndex groupIndex;
+  std::vector<uint32_t> groupLines;  // the entry of every group line, in file order
+  uint32_t lastGroup = 0;
+  std::vector<std::string> libraries;          // material library names, in file order
+  const char* lastMaterialUse = nullptr;       // after the keyword of the last material use
+  std::vector<uint32_t> slotOf;                // stretch group entry -> model group slot
+
+  // Fill pass: where this stretch starts in every array and list.
+  uint32_t startSoFar[3] = {0, 0, 0};  // positions, texture coordinates, normals
+  uint32_t startTriangle = 0;
+  uint32_t startSlot = 0;
+  uint32_t startMaterial = 0;
+  std::vector<uint32_t> fill, limit;  // by group slot: next index to write, end of the slice
+  std::vector<uint32_t> materialSet;  // by group slot: the last material stored, or kMissing
+  std::vector<std::string> warnings;  // printed in file order after the fill
+  const char* firstDanglingNormal = nullptr;
+  const char* firstDanglingTexCoord = nullptr;
+
+  Stretch(const char* filePath, const char* fileBegin, const char* fileEnd, const char* from, const char* to)
+      : path(filePath), scanner(fileBegin, fileEnd), begin(from), stop(to) {}
+};
+
+bool fail(Stretch& h, const char* at, const std::string& reason) {
+  h.error = "glmReadOBJ() failed: " + zelbar_model::messageName(h.path) + ":" +
+            std::to_string(h.scanner.lineOf(at)) + ": " + reason + ".";
+  h.failed = true;
+  return false;
+}
+
 // A group met while reading, and the size of its index array from the counting pass.
 struct GroupSlot {
   ObjGroup* group;
   uint32_t capacity;
 };
-
-struct Reading {
-  const char* path;
-  TextScanner* scanner;
-  std::string* error;
-  // The groups in the order they were created, found by name through groupIndex.
-  std::vector<GroupSlot> groups;
-  zelbar_model::NameIndex groupIndex;
-  // The slot of every group line's group, in file order: the fill pass follows it
-  // instead of looking each name up again.
-  std::vector<uint32_t> groupLines;
-  // The final material table's names, earliest entry first.
-  zelbar_model::NameIndex materialIndex;
-  // The first face corner naming a normal or texture coordinate in a file that has
-  // none of them, or null.
-  const char* firstDanglingNormal = nullptr;
-  const char* firstDanglingTexCoord = nullptr;
-};
-
-bool fail(const Reading& r, const char* at, const std::string& reason) {
-  if (r.error) {
-    *r.error = "glmReadOBJ() failed: " + zelbar_model::messageName(r.path) + ":" +
-               std::to_string(r.scanner->lineOf(at)) + ": " + reason + ".";
-  }
-  return false;
-}
 
 // Creates a group at the head of the list, as glmEnsureGroup does for a new name.
 ObjGroup* addGroup(ObjModel* model, std::string_view name) {
@@ -75,19 +103,6 @@ ObjGroup* addGroup(ObjModel* model, std::string_view name) {
   return group;
 }
 
-// The slot of the group with this name (the whole rest of its group line, leading
-// blank included; restOfLine leaves a carriage return inside it), created when new.
-uint32_t ensureGroup(ObjModel* model, Reading* r, std::string_view name) {
-  uint32_t slot = r->groupIndex.find(name);
-  if (slot != zelbar_model::NameIndex::kMissing) return slot;
-  ObjGroup* group = addGroup(model, name);
-  if (!group) return zelbar_model::NameIndex::kMissing;
-  slot = static_cast<uint32_t>(r->groups.size());
-  r->groups.push_back(GroupSlot{group, 0});
-  r->groupIndex.addFirst(group->name, slot);
-  return slot;
-}
-
 // The face form, decided by the face's first vertex.
 enum FaceForm { FORM_UNKNOWN, POSITION_NORMAL, POSITION_TEXTURE_NORMAL, POSITION_TEXTURE, POSITION_ONLY };
 
@@ -95,7 +110,7 @@ enum FaceForm { FORM_UNKNOWN, POSITION_NORMAL, POSITION_TEXTURE_NORMAL, POSITION
 // FORM_UNKNOWN, by its slashes) into numbers (position, texture, normal); *stop is set
 // after it. False when it does not match.
 inline bool parseVertexAt(const char* p, const char* end, FaceForm* form, int64_t numbers[3], const char** stop) {
-  if (!zelbar_model::parseInteger(p, end, &numbers[0], &p)) return false;
+  if (!zelbar_model::parseIndexFast(p, end, &numbers[0], &p)) return false;
   FaceForm f = *form;
   if (f == FORM_UNKNOWN) {
     if (p < end && *p == '/') {
@@ -114,14 +129,14 @@ inline bool parseVertexAt(const char* p, const char* end, FaceForm* form, int64_
   switch (f) {
     case POSITION_NORMAL:
       if (end - p < 3 || p[0] != '/' || p[1] != '/') return false;
-      if (!zelbar_model::parseInteger(p + 2, end, &numbers[2], &p)) return false;
+      if (!zelbar_model::parseIndexFast(p + 2, end, &numbers[2], &p)) return false;
       break;
     case POSITION_TEXTURE_NORMAL:
-      if (p >= end || *p != '/' || !zelbar_model::parseInteger(p + 1, end, &numbers[1], &p)) return false;
-      if (p >= end || *p != '/' || !zelbar_model::parseInteger(p + 1, end, &numbers[2], &p)) return false;
+      if (p >= end || *p != '/' || !zelbar_model::parseIndexFast(p + 1, end, &numbers[1], &p)) return false;
+      if (p >= end || *p != '/' || !zelbar_model::parseIndexFast(p + 1, end, &numbers[2], &p)) return false;
       break;
     case POSITION_TEXTURE:
-      if (p >= end || *p != '/' || !zelbar_model::parseInteger(p + 1, end, &numbers[1], &p)) return false;
+      if (p >= end || *p != '/' || !zelbar_model::parseIndexFast(p + 1, end, &numbers[1], &p)) return false;
       break;
     default:
       break;
@@ -134,28 +149,38 @@ struct Corner {
   uint32_t position, texCoord, normal;
 };
 
+// The form that parseVertexAt decides for the first vertex of a face at p (which
+// begins like an integer), without reading its numbers. A vertex that matches no
+// form is reported by parseVertexAt when the face is read in the form given here.
+inline FaceForm faceFormAt(const char* p, const char* end) {
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  while (p < end && static_cast<unsigned char>(*p - '0') < 10) ++p;
+  if (p >= end || *p != '/') return POSITION_ONLY;
+  if (p + 1 < end && p[1] == '/') return POSITION_NORMAL;
+  const char* q = p + 1;
+  while (q < end && *q != '/' && !zelbar_model::isBlank(*q)) ++q;
+  return q < end && *q == '/' ? POSITION_TEXTURE_NORMAL : POSITION_TEXTURE;
+}
+
 // Turns an OBJ reference into a 1-based index: positive ones must not pass the
 // elements read so far, negative ones count back from the last of them.
-bool resolveOrFail(const Reading& r, const char* at, int64_t value, uint32_t readSoFar,
-                   const char* kind, uint32_t* out) {
+bool resolveOrFail(Stretch& h, const char* at, int64_t value, uint32_t readSoFar, const char* kind, uint32_t* out) {
   int64_t index = value < 0 ? int64_t(readSoFar) + 1 + value : value;
   if (value == 0 || index < 1 || index > int64_t(readSoFar)) {
-    return fail(r, at, std::string("face refers to ") + kind + " " + std::to_string(value) +
-                           " but " + std::to_string(readSoFar) + " " + kind +
-                           (readSoFar == 1 ? " is" : "s are") + " read so far");
+    return fail(h, at, std::string("face refers to ") + kind + " " + std::to_string(value) + " but " +
+                           std::to_string(readSoFar) + " " + kind + (readSoFar == 1 ? " is" : "s are") +
+                           " read so far");
   }
   *out = static_cast<uint32_t>(index);
   return true;
 }
 
-// Reads the face vertex at the scanner's cursor (which is at its first character).
-inline bool resolve(const Reading& r, const char* at, int64_t value, uint32_t readSoFar, const char* kind,
-                    uint32_t* out) {
+inline bool resolve(Stretch& h, const char* at, int64_t value, uint32_t readSoFar, const char* kind, uint32_t* out) {
   if (value > 0 && value <= int64_t(readSoFar)) {
     *out = static_cast<uint32_t>(value);
     return true;
   }
-  return resolveOrFail(r, at, value, readSoFar, kind, out);
+  return resolveOrFail(h, at, value, readSoFar, kind, out);
 }
 
 // Storage for one of the large arrays. Every entry but slot 0 is written by the fill
@@ -173,34 +198,35 @@ void* allocateArray(size_t bytes, size_t slotZeroBytes) {
   return array;
 }
 
-// The numbers of a face corner: a reference to an attribute that the file has none of
-// at all is dropped (the corner loads without it, and the first such corner is kept
-// for the warning); any other reference must name an element read so far.
-bool parseCorner(Reading& r, const ObjModel* model, FaceForm* form, const uint32_t soFar[3], Corner* corner) {
-  TextScanner& s = *r.scanner;
+// The numbers of the face corner at the cursor: a reference to an attribute that the
+// file has none of at all is dropped (the corner loads without it, and the first such
+// corner is kept for the warning); any other reference must name an element read so
+// far.
+bool parseCorner(Stretch& h, const ObjModel* model, FaceForm* form, const uint32_t soFar[3], Corner* corner) {
+  TextScanner& s = h.scanner;
   const char* begin = s.position();
   int64_t numbers[3] = {0, 0, 0};
   const char* stop = begin;
   if (!parseVertexAt(begin, s.end(), form, numbers, &stop)) {
-    return fail(r, begin, "face vertex \"" + zelbar_model::messageName(std::string(begin, s.tokenEndFrom(begin))) +
+    return fail(h, begin, "face vertex \"" + zelbar_model::messageName(std::string(begin, s.tokenEndFrom(begin))) +
                               "\" does not match the form of the face's first vertex");
   }
   s.setPosition(stop);
   FaceForm f = *form;
   corner->texCoord = 0;
   corner->normal = 0;
-  if (!resolve(r, begin, numbers[0], soFar[0], "position", &corner->position)) return false;
+  if (!resolve(h, begin, numbers[0], soFar[0], "position", &corner->position)) return false;
   if (f == POSITION_TEXTURE_NORMAL || f == POSITION_TEXTURE) {
     if (model->texCoordCount == 0) {
-      if (!r.firstDanglingTexCoord) r.firstDanglingTexCoord = begin;
-    } else if (!resolve(r, begin, numbers[1], soFar[1], "texture coordinate", &corner->texCoord)) {
+      if (!h.firstDanglingTexCoord) h.firstDanglingTexCoord = begin;
+    } else if (!resolve(h, begin, numbers[1], soFar[1], "texture coordinate", &corner->texCoord)) {
       return false;
     }
   }
   if (f == POSITION_TEXTURE_NORMAL || f == POSITION_NORMAL) {
     if (model->normalCount == 0) {
-      if (!r.firstDanglingNormal) r.firstDanglingNormal = begin;
-    } else if (!resolve(r, begin, numbers[2], soFar[2], "normal", &corner->normal)) {
+      if (!h.firstDanglingNormal) h.firstDanglingNormal = begin;
+    } else if (!resolve(h, begin, numbers[2], soFar[2], "normal", &corner->normal)) {
       return false;
     }
   }
@@ -208,68 +234,214 @@ bool parseCorner(Reading& r, const ObjModel* model, FaceForm* form, const uint32
 }
 
 // Reads one number at the cursor, which is at a token.
-bool readFloatHere(const Reading& r, float* out) {
-  TextScanner& s = *r.scanner;
+inline bool readFloatHere(Stretch& h, float* out) {
+  TextScanner& s = h.scanner;
   const char* begin = s.position();
   const char* stop = begin;
-  if (!zelbar_model::parseFloatAt(begin, s.end(), out, &stop) || (stop < s.end() && !zelbar_model::isBlank(*stop))) {
-    return fail(r, begin,
+  if (!zelbar_model::parseFloatFast(begin, s.end(), out, &stop) || (stop < s.end() && !zelbar_model::isBlank(*stop))) {
+    return fail(h, begin,
                 "\"" + zelbar_model::messageName(std::string(begin, s.tokenEndFrom(begin))) + "\" is not a number");
   }
   s.setPosition(stop);
   return true;
 }
 
-bool readFloats(const Reading& r, int n, float* out) {
-  TextScanner& s = *r.scanner;
+inline bool readFloats(Stretch& h, int n, float* out) {
+  TextScanner& s = h.scanner;
+  const char* end = s.end();
+  const char* p = s.position();
   for (int i = 0; i < n; ++i) {
-    if (!s.skipBlanks()) return fail(r, s.position(), "the file ends where a number was expected");
-    if (!readFloatHere(r, &out[i])) return false;
+    while (p < end && zelbar_model::isBlank(*p)) ++p;
+    if (p >= end) {
+      s.setPosition(p);
+      return fail(h, p, "the file ends where a number was expected");
+    }
+    const char* stop;
+    if (!zelbar_model::parseFloatFast(p, end, &out[i], &stop) || (stop < end && !zelbar_model::isBlank(*stop))) {
+      s.setPosition(p);
+      return readFloatHere(h, &out[i]);  // reports the token
+    }
+    p = stop;
   }
+  s.setPosition(p);
   return true;
 }
 
 // A texture coordinate line: u, then optionally v and w on the same line (v is 0 when
 // absent, w is read and dropped). A comment may follow the numbers.
-bool readTexCoord(const Reading& r, const char* keyword, float* out) {
-  TextScanner& s = *r.scanner;
+bool readTexCoord(Stretch& h, const char* keyword, float* out) {
+  TextScanner& s = h.scanner;
   const char* token;
   const char* tokenEnd;
   float numbers[3] = {0.0f, 0.0f, 0.0f};
   int read = 0;
   while (read < 3 && s.nextTokenOnLine(&token, &tokenEnd) && token[0] != '#') {
     s.setPosition(token);
-    if (!readFloatHere(r, &numbers[read])) return false;
+    if (!readFloatHere(h, &numbers[read])) return false;
     ++read;
   }
-  if (read == 0) return fail(r, keyword, "\"vt\" without a number");
+  if (read == 0) return fail(h, keyword, "\"vt\" without a number");
   out[0] = numbers[0];
   out[1] = numbers[1];
   return true;
 }
 
+// Where one stretch writes its triangles and its groups' triangle lists.
+struct TriangleSink {
+  ObjTriangle* triangles;
+  uint32_t next;   // the next triangle to write
+  uint32_t count;  // the model's triangle count
+  uint32_t* indices;  // the current group's triangle list
+  uint32_t* fill;     // its next entry
+  uint32_t limit;     // the end of this stretch's slice of it
+};
+
+// The corners after the first of a face whose form the first decided, read in that
+// form without deciding anything per corner, and the fan of triangles they make.
+template <FaceForm F>
+bool fillFace(Stretch& h, const ObjModel* model, const char* keyword, const uint32_t soFar[3], TriangleSink* sink) {
+  TextScanner& s = h.scanner;
+  const char* end = s.end();
+  const char* p = s.position();
+  const bool texCoords = F == POSITION_TEXTURE_NORMAL || F == POSITION_TEXTURE;
+  const bool normals = F == POSITION_TEXTURE_NORMAL || F == POSITION_NORMAL;
+  const bool noTexCoords = model->texCoordCount == 0, noNormals = model->normalCount == 0;
+  Corner c[3];
+  for (int corner = 0;; ++corner) {
+    while (p < end && zelbar_model::isBlank(*p)) ++p;
+    if (!zelbar_model::integerStart(p, end)) {
+      if (corner < 3) {
+        s.setPosition(p);
+        return fail(h, keyword, "face with fewer than three vertices");
+      }
+      break;
+    }
+    const char* at = p;
+    int64_t numbers[3] = {0, 0, 0};
+    bool matches = zelbar_model::parseIndexFast(p, end, &numbers[0], &p);
+    if (matches && F == POSITION_NORMAL) {
+      matches = end - p >= 3 && p[0] == '/' && p[1] == '/' && zelbar_model::parseIndexFast(p + 2, end, &numbers[2], &p);
+    } else if (matches && texCoords) {
+      matches = p < end && *p == '/' && zelbar_model::parseIndexFast(p + 1, end, &numbers[1], &p);
+      if (matches && normals) matches = p < end && *p == '/' && zelbar_model::parseIndexFast(p + 1, end, &numbers[2], &p);
+    }
+    if (!matches || (p < end && !zelbar_model::isBlank(*p))) {
+      s.setPosition(at);
+      FaceForm form = corner == 0 ? FORM_UNKNOWN : F;
+      Corner ignored;
+      return parseCorner(h, model, &form, soFar, &ignored);  // reports the mismatch
+    }
+    Corner& next = c[corner < 3 ? corner : 2];
+    if (corner >= 3) c[1] = c[2];
+    next.texCoord = 0;
+    next.normal = 0;
+    if (!resolve(h, at, numbers[0], soFar[0], "position", &next.position)) return false;
+    if (texCoords) {
+      if (noTexCoords) {
+        if (!h.firstDanglingTexCoord) h.firstDanglingTexCoord = at;
+      } else if (!resolve(h, at, numbers[1], soFar[1], "texture coordinate", &next.texCoord)) {
+        return false;
+      }
+    }
+    if (normals) {
+      if (noNormals) {
+        if (!h.firstDanglingNormal) h.firstDanglingNormal = at;
+      } else if (!resolve(h, at, numbers[2], soFar[2], "normal", &next.normal)) {
+        return false;
+      }
+    }
+    if (corner < 2) continue;
+    if (sink->next >= sink->count || *sink->fill >= sink->limit) {
+      s.setPosition(p);
+      return fail(h, keyword, "more triangles than counted");
+    }
+    ObjTriangle t;
+    for (int k = 0; k < 3; ++k) {
+      t.vertexIndex[k] = c[k].position;
+      t.texCoordIndex[k] = c[k].texCoord;
+      t.normalIndex[k] = c[k].normal;
+    }
+    t.facetNormalIndex = 0;
+    std::memcpy(&sink->triangles[sink->next], &t, sizeof t);
+    sink->indices[(*sink->fill)++] = sink->next++;
+  }
+  s.setPosition(p);
+  return true;
+}
+
+// Counts the vertex words of a face line that holds nothing but unsigned vertex words
+// (digits and slashes, each word beginning with a digit) and blanks, and that the
+// next line does not continue; sets *after past its line end. False, with nothing
+// counted, for any other line: the word-by-word count then decides. Sixteen bytes
+// are classified at a time.
+inline bool plainFaceCorners(const char* p, const char* end, uint64_t* corners, const char** after) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r');
+  const __m128i feed = _mm_set1_epi8('\n'), slash = _mm_set1_epi8('/');
+  const __m128i belowWord = _mm_set1_epi8('/' - 1), aboveWord = _mm_set1_epi8('9' + 1);
+  uint64_t count = 0;
+  unsigned carry = 0;  // the last byte of the previous block was inside a word
+  while (end - p >= 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned word = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(x, belowWord), _mm_cmplt_epi8(x, aboveWord))));
+    unsigned blank = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, tab)), _mm_cmpeq_epi8(x, cr))));
+    unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, feed)));
+    unsigned slashes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, slash)));
+    unsigned line = feeds ? (feeds & (0u - feeds)) - 1 : 0xFFFFu;  // the bytes before the line feed
+    if ((~(word | blank)) & line) return false;
+    unsigned starts = word & ~((word << 1) | carry) & line;
+    if (starts & slashes) return false;
+    for (; starts; starts &= starts - 1) ++count;
+    if (feeds) {
+      const char* next = p + __builtin_ctz(feeds) + 1;
+      // A next line that begins with a blank or a number may go on with this face.
+      if (next < end && (zelbar_model::isBlank(*next) || zelbar_model::integerStart(next, end) || *next == '+' ||
+                         *next == '-')) {
+        return false;
+      }
+      *corners = count;
+      *after = next;
+      return true;
+    }
+    carry = (word >> 15) & 1;
+    p += 16;
+  }
+#else
+  (void)p;
+  (void)end;
+  (void)corners;
+  (void)after;
+#endif
+  return false;
+}
+
 // Counts positions, normals, texture coordinates, triangles and each group's
-// triangles, and reads the material library where it is named.
-bool glmFirstPass(ObjModel* model, Reading& r) {
-  TextScanner& s = *r.scanner;
-  uint32_t slot = ensureGroup(model, &r, "default");
-  if (slot == zelbar_model::NameIndex::kMissing) return fail(r, s.position(), "out of memory");
-  ObjGroup* group = r.groups[slot].group;
-  uint64_t vertices = 0, normals = 0, texCoords = 0, triangles = 0;
+// triangles of the stretch, and notes its material libraries and group lines. Stops
+// at the first error, as reading the whole file would.
+bool countStretch(Stretch& h) {
+  TextScanner& s = h.scanner;
+  s.setPosition(h.begin);
+  uint32_t group = 0;
+  h.groupNames.push_back("default");
+  h.groupTriangles.push_back(0);
+  if (h.begin == s.begin()) h.groupIndex.addFirst("default", 0);
   const char* token;
   const char* tokenEnd;
-  while (s.nextToken(&token, &tokenEnd)) {
+  while (s.nextKeyword(&token, &tokenEnd) && token < h.stop) {
     switch (token[0]) {
       case 'v':
         if (tokenEnd - token == 1) {
-          ++vertices;
+          ++h.vertices;
         } else if (token[1] == 'n') {
-          ++normals;
+          ++h.normals;
         } else if (token[1] == 't') {
-          ++texCoords;
+          ++h.texCoords;
         } else {
-          if (r.error) *r.error = std::string(kUnknownTokenPrefix) + " \"" +
-                                  zelbar_model::messageName(std::string(token, tokenEnd)) + "\".";
+          h.error = std::string(kUnknownTokenPrefix) + " \"" +
+                    zelbar_model::messageName(std::string(token, tokenEnd)) + "\".";
+          h.failed = true;
           return false;
         }
         s.skipLine();
@@ -279,20 +451,27 @@ bool glmFirstPass(ObjModel* model, Reading& r) {
         const char* end;
         s.restOfLine(&begin, &end);
         std::string name = zelbar_model::lastOfTwoWords(begin, end);
-        if (name.empty()) return fail(r, token, "material library line without a file name");
-        std::free(model->materialLibrary);
-        model->materialLibrary = copyString(name.c_str());
-        if (!glmTryReadMTL(model, name.c_str(), r.error)) return false;
+        if (name.empty()) return fail(h, token, "material library line without a file name");
+        h.libraries.push_back(name);
         break;
       }
+      case 'u':
+        h.lastMaterialUse = tokenEnd;
+        s.skipLine();
+        break;
       case 'g': {
         const char* begin;
         const char* end;
         s.restOfLine(&begin, &end);
-        slot = ensureGroup(model, &r, zelbar_model::asCName(begin, end));
-        if (slot == zelbar_model::NameIndex::kMissing) return fail(r, token, "out of memory");
-        r.groupLines.push_back(slot);
-        group = r.groups[slot].group;
+        std::string_view name = zelbar_model::asCName(begin, end);
+        group = h.groupIndex.find(name);
+        if (group == zelbar_model::NameIndex::kMissing) {
+          group = static_cast<uint32_t>(h.groupNames.size());
+          h.groupNames.push_back(name);
+          h.groupTriangles.push_back(0);
+          h.groupIndex.addFirst(name, group);
+        }
+        h.groupLines.push_back(group);
         break;
       }
       case 'f': {
@@ -300,74 +479,75 @@ bool glmFirstPass(ObjModel* model, Reading& r) {
         uint64_t corners = 0;
         const char* p = s.position();
         const char* end = s.end();
-        for (;;) {
-          while (p < end && zelbar_model::isBlank(*p)) ++p;
-          if (!zelbar_model::integerStart(p, end)) break;
-          ++corners;
-          while (p < end && !zelbar_model::isBlank(*p)) ++p;
+        const char* after;
+        if (plainFaceCorners(p, end, &corners, &after)) {
+          p = after;
+        } else {
+          for (;;) {
+            while (p < end && zelbar_model::isBlank(*p)) ++p;
+            if (!zelbar_model::integerStart(p, end)) break;
+            ++corners;
+            while (p < end && !zelbar_model::isBlank(*p)) ++p;
+          }
         }
         s.setPosition(p);
-        if (corners < 3) return fail(r, token, "face with fewer than three vertices");
-        triangles += corners - 2;
-        if (triangles > kMaxCount) return fail(r, token, "too many triangles");
-        group->triangleCount += static_cast<uint32_t>(corners - 2);
+        if (corners < 3) return fail(h, token, "face with fewer than three vertices");
+        h.triangles += corners - 2;
+        if (h.triangles > kMaxCount) return fail(h, token, "too many triangles");
+        h.groupTriangles[group] += corners - 2;
         break;
       }
-      default:  // comments, material uses and everything else
+      default:  // comments and everything else
         s.skipLine();
         break;
     }
   }
-  if (vertices > kMaxCount || normals > kMaxCount || texCoords > kMaxCount) {
-    return fail(r, s.position(), "too many vertices");
-  }
-  model->vertexCount = static_cast<uint32_t>(vertices);
-  model->normalCount = static_cast<uint32_t>(normals);
-  model->texCoordCount = static_cast<uint32_t>(texCoords);
-  model->triangleCount = static_cast<uint32_t>(triangles);
-  for (GroupSlot& slotOfGroup : r.groups) {
-    ObjGroup* g = slotOfGroup.group;
-    if (g->triangleCount > 0) {
-      g->triangleIndices = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * g->triangleCount));
-      if (!g->triangleIndices) return fail(r, s.position(), "out of memory");
-    }
-    slotOfGroup.capacity = g->triangleCount;
-    g->triangleCount = 0;
-  }
+  h.lastGroup = group;
   return true;
 }
 
-// Stores the values counted by the first pass, resolving groups and materials.
-bool glmFillPass(ObjModel* model, Reading& r) {
-  TextScanner& s = *r.scanner;
-  r.materialIndex.clear();
-  for (uint32_t i = 0; i < model->materialCount; ++i) {
-    if (model->materialArray[i].name) r.materialIndex.addFirst(model->materialArray[i].name, i);
-  }
-  // The counting pass created "default" first.
-  ObjGroup* group = r.groups[0].group;
-  uint32_t room = r.groups[0].capacity;
+// The material named on the material use line whose keyword ends at `afterKeyword`,
+// without a message: the fill pass reports names that are not in the table.
+uint32_t materialAt(const Stretch& h, const char* afterKeyword, const zelbar_model::NameIndex& materials) {
+  TextScanner line(h.scanner.begin(), h.scanner.end());
+  line.setPosition(afterKeyword);
+  const char* begin;
+  const char* end;
+  line.restOfLine(&begin, &end);
+  std::string name = zelbar_model::lastOfTwoWords(begin, end);
+  uint32_t found = materials.find(zelbar_model::asCName(name.data(), name.data() + name.size()));
+  return found == zelbar_model::NameIndex::kMissing ? 0 : found;
+}
+
+// Stores the stretch's values into its slices of the model's arrays and lists.
+bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>& groups,
+                 const zelbar_model::NameIndex& materials) {
+  TextScanner& s = h.scanner;
+  s.setPosition(h.begin);
+  uint32_t soFar[3] = {h.startSoFar[0], h.startSoFar[1], h.startSoFar[2]};
+  uint32_t triangles = h.startTriangle;
+  uint32_t slot = h.startSlot;
+  uint32_t material = h.startMaterial;
   size_t groupLine = 0;
-  uint32_t soFar[3] = {0, 0, 0};  // positions, texture coordinates, normals read
-  uint32_t triangles = 0;
-  uint32_t material = 0;
+  uint32_t* fill = h.fill.data();
+  const uint32_t* limit = h.limit.data();
   const char* token;
   const char* tokenEnd;
-  while (s.nextToken(&token, &tokenEnd)) {
+  while (s.nextKeyword(&token, &tokenEnd) && token < h.stop) {
     switch (token[0]) {
       case 'v':
         if (tokenEnd - token == 1) {
-          if (soFar[0] >= model->vertexCount) return fail(r, token, "more positions than counted");
+          if (soFar[0] >= model->vertexCount) return fail(h, token, "more positions than counted");
           ++soFar[0];
-          if (!readFloats(r, 3, &model->vertexArray[3 * soFar[0]])) return false;
+          if (!readFloats(h, 3, &model->vertexArray[3 * size_t(soFar[0])])) return false;
         } else if (token[1] == 'n') {
-          if (soFar[2] >= model->normalCount) return fail(r, token, "more normals than counted");
+          if (soFar[2] >= model->normalCount) return fail(h, token, "more normals than counted");
           ++soFar[2];
-          if (!readFloats(r, 3, &model->normalArray[3 * soFar[2]])) return false;
+          if (!readFloats(h, 3, &model->normalArray[3 * size_t(soFar[2])])) return false;
         } else if (token[1] == 't') {
-          if (soFar[1] >= model->texCoordCount) return fail(r, token, "more texture coordinates than counted");
+          if (soFar[1] >= model->texCoordCount) return fail(h, token, "more texture coordinates than counted");
           ++soFar[1];
-          if (!readTexCoord(r, token, &model->texCoordArray[2 * soFar[1]])) return false;
+          if (!readTexCoord(h, token, &model->texCoordArray[2 * size_t(soFar[1])])) return false;
         }
         // Extra numbers on the line are not read as tokens of their own.
         s.skipLine();
@@ -377,49 +557,44 @@ bool glmFillPass(ObjModel* model, Reading& r) {
         const char* end;
         s.restOfLine(&begin, &end);
         std::string name = zelbar_model::lastOfTwoWords(begin, end);
-        uint32_t found = r.materialIndex.find(zelbar_model::asCName(name.data(), name.data() + name.size()));
+        uint32_t found = materials.find(zelbar_model::asCName(name.data(), name.data() + name.size()));
         if (found == zelbar_model::NameIndex::kMissing) {
-          zelbar_model::printLine("glmFindMaterial():  can't find material \"" + zelbar_model::messageName(name.c_str()) + "\".");
+          h.warnings.push_back("glmFindMaterial():  can't find material \"" + zelbar_model::messageName(name.c_str()) +
+                               "\".");
           found = 0;
         }
         material = found;
-        group->materialIndex = material;
+        h.materialSet[slot] = material;
         break;
       }
-      case 'g': {
+      case 'g':
         s.skipLine();
-        if (groupLine >= r.groupLines.size()) return fail(r, token, "group not seen by the counting pass");
-        uint32_t found = r.groupLines[groupLine++];
-        group = r.groups[found].group;
-        room = r.groups[found].capacity;
-        group->materialIndex = material;
+        if (groupLine >= h.groupLines.size()) return fail(h, token, "group not seen by the counting pass");
+        slot = h.slotOf[h.groupLines[groupLine++]];
+        h.materialSet[slot] = material;
         break;
-      }
       case 'f': {
-        FaceForm form = FORM_UNKNOWN;
-        Corner c[3];
-        for (int i = 0; i < 3; ++i) {
-          if (!s.integerNext()) return fail(r, token, "face with fewer than three vertices");
-          if (!parseCorner(r, model, &form, soFar, &c[i])) return false;
+        if (!s.integerNext()) return fail(h, token, "face with fewer than three vertices");
+        FaceForm form = faceFormAt(s.position(), s.end());
+        TriangleSink sink{model->triangleArray, triangles, model->triangleCount,
+                          groups[slot].group->triangleIndices, &fill[slot], limit[slot]};
+        bool ok = false;
+        switch (form) {
+          case POSITION_TEXTURE_NORMAL:
+            ok = fillFace<POSITION_TEXTURE_NORMAL>(h, model, token, soFar, &sink);
+            break;
+          case POSITION_TEXTURE:
+            ok = fillFace<POSITION_TEXTURE>(h, model, token, soFar, &sink);
+            break;
+          case POSITION_NORMAL:
+            ok = fillFace<POSITION_NORMAL>(h, model, token, soFar, &sink);
+            break;
+          default:
+            ok = fillFace<POSITION_ONLY>(h, model, token, soFar, &sink);
+            break;
         }
-        for (bool first = true; first || s.integerNext(); first = false) {
-          if (!first) {
-            c[1] = c[2];
-            if (!parseCorner(r, model, &form, soFar, &c[2])) return false;
-          }
-          if (triangles >= model->triangleCount || group->triangleCount >= room) {
-            return fail(r, token, "more triangles than counted");
-          }
-          ObjTriangle& t = model->triangleArray[triangles];
-          for (int k = 0; k < 3; ++k) {
-            t.vertexIndex[k] = c[k].position;
-            t.texCoordIndex[k] = c[k].texCoord;
-            t.normalIndex[k] = c[k].normal;
-          }
-          t.facetNormalIndex = 0;
-          group->triangleIndices[group->triangleCount++] = triangles;
-          ++triangles;
-        }
+        if (!ok) return false;
+        triangles = sink.next;
         break;
       }
       default:  // comments, the material library line and everything else
@@ -427,64 +602,217 @@ bool glmFillPass(ObjModel* model, Reading& r) {
         break;
     }
   }
-  if (soFar[0] != model->vertexCount || soFar[1] != model->texCoordCount || soFar[2] != model->normalCount ||
-      triangles != model->triangleCount) {
-    return fail(r, s.position(), "fewer elements than counted");
-  }
-  // Files whose faces name normals or texture coordinates they never define load
-  // without them: the geometry is sound, and one warning for each kind says so.
-  const char* dangling[2] = {r.firstDanglingNormal, r.firstDanglingTexCoord};
-  const char* kinds[2] = {"normals", "texture coordinates"};
-  for (int k = 0; k < 2; ++k) {
-    if (!dangling[k]) continue;
-    zelbar_model::printLine("glmReadOBJ(): " + zelbar_model::messageName(r.path) + ":" + std::to_string(s.lineOf(dangling[k])) +
-                            ": faces refer to " + kinds[k] + " but the file has none; they are read without them.");
+  if (soFar[0] != h.startSoFar[0] + h.vertices || soFar[1] != h.startSoFar[1] + h.texCoords ||
+      soFar[2] != h.startSoFar[2] + h.normals || triangles != h.startTriangle + h.triangles) {
+    return fail(h, s.position(), "fewer elements than counted");
   }
   return true;
 }
 
-}  // namespace
+// Where a file may be cut in two: the start of the first line after the middle that
+// begins with a letter or '#'. Such a line always starts a statement (numbers and face
+// vertices that run on over line ends never begin with one), so both halves read it
+// as the whole file would. Null when there is none.
+const char* splitPoint(const char* begin, const char* end) {
+  const char* p = begin + (end - begin) / 2;
+  while (p < end) {
+    const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
+    if (!nl) return nullptr;
+    p = static_cast<const char*>(nl) + 1;
+    if (p < end) {
+      unsigned char c = static_cast<unsigned char>(*p);
+      if (((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '#') return p;
+    }
+  }
+  return nullptr;
+}
 
-ObjModel* glmTryReadOBJ(const char* path, std::string* error) {
+// Below this size one thread reads faster than two start.
+constexpr size_t kTwoThreadBytes = size_t(4) << 20;
+
+int threadsFor(int threads, size_t bytes) {
+  if (threads == 1 || threads == 2) return threads;
+  const char* forced = std::getenv("ZELBAR_READ_THREADS");
+  if (forced && (std::strcmp(forced, "1") == 0 || std::strcmp(forced, "2") == 0)) return forced[0] - '0';
+  return bytes >= kTwoThreadBytes && std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+}
+
+// Runs work on every stretch, the later ones on threads of their own.
+template <typename Work>
+void onEveryStretch(std::vector<Stretch>& stretches, Work work) {
+  std::vector<std::thread> threads;
+  for (size_t i = 1; i < stretches.size(); ++i) {
+    try {
+      threads.emplace_back([&stretches, &work, i] { work(stretches[i]); });
+    } catch (const std::system_error&) {
+      work(stretches[i]);  // no thread to be had: the same work on this one
+    }
+  }
+  work(stretches[0]);
+  for (std::thread& t : threads) t.join();
+}
+
+ObjModel* readModel(const char* path, int threadSetting, std::string* error) {
   zelbar_model::TextFile file;
   if (!file.open(path)) {
     if (error) *error = "glmReadOBJ() failed: can't open data file \"" + zelbar_model::messageName(path) + "\".";
     return nullptr;
   }
   ObjModel* model = static_cast<ObjModel*>(std::calloc(1, sizeof(ObjModel)));
-  TextScanner scanner(file.begin(), file.end());
-  Reading r{path, &scanner, error, {}, {}, {}, {}};
-  bool ok = model != nullptr;
-  if (!ok && error) *error = "glmReadOBJ() failed: " + zelbar_model::messageName(path) + ": out of memory.";
-  if (ok) {
-    model->filePath = copyString(path);
-    ok = glmFirstPass(model, r);
-  }
-  if (ok) {
-    const size_t vector = 3 * sizeof(float), pair = 2 * sizeof(float);
-    model->vertexArray = static_cast<float*>(allocateArray((size_t(model->vertexCount) + 1) * vector, vector));
-    model->triangleArray = static_cast<ObjTriangle*>(
-        allocateArray((model->triangleCount ? model->triangleCount : 1) * sizeof(ObjTriangle), 0));
-    if (model->normalCount > 0) {
-      model->normalArray = static_cast<float*>(allocateArray((size_t(model->normalCount) + 1) * vector, vector));
-    }
-    if (model->texCoordCount > 0) {
-      model->texCoordArray = static_cast<float*>(allocateArray((size_t(model->texCoordCount) + 1) * pair, pair));
-    }
-    if (!model->vertexArray || !model->triangleArray || (model->normalCount && !model->normalArray) ||
-        (model->texCoordCount && !model->texCoordArray)) {
-      ok = fail(r, file.begin(), "out of memory");
-    }
-  }
-  if (ok) {
-    scanner.rewind();
-    ok = glmFillPass(model, r);
-  }
-  if (!ok) {
+  if (model) model->filePath = copyString(path);
+  if (!model || !model->filePath) {
+    if (error) *error = "glmReadOBJ() failed: " + zelbar_model::messageName(path) + ": out of memory.";
     glmFreeModel(model);
     return nullptr;
   }
+  auto failWith = [&](const std::string& message) -> ObjModel* {
+    if (error) *error = message;
+    glmFreeModel(model);
+    return nullptr;
+  };
+
+  std::vector<Stretch> stretches;
+  const char* split = threadsFor(threadSetting, size_t(file.end() - file.begin())) == 2
+                          ? splitPoint(file.begin(), file.end())
+                          : nullptr;
+  stretches.emplace_back(path, file.begin(), file.end(), file.begin(), split ? split : file.end());
+  if (split) stretches.emplace_back(path, file.begin(), file.end(), split, file.end());
+  onEveryStretch(stretches, [](Stretch& h) { countStretch(h); });
+
+  // The serial step: material libraries and counting errors in file order, then the
+  // groups in first-seen order, the array sizes and each stretch's starting places.
+  for (Stretch& h : stretches) {
+    for (const std::string& name : h.libraries) {
+      std::free(model->materialLibrary);
+      model->materialLibrary = copyString(name.c_str());
+      std::string mtlError;
+      if (!glmTryReadMTL(model, name.c_str(), &mtlError)) return failWith(mtlError);
+    }
+    if (h.failed) return failWith(h.error);
+  }
+  zelbar_model::NameIndex groupIndex;
+  std::vector<GroupSlot> groups;
+  uint64_t vertices = 0, normals = 0, texCoords = 0, triangles = 0;
+  for (size_t k = 0; k < stretches.size(); ++k) {
+    Stretch& h = stretches[k];
+    h.slotOf.resize(h.groupNames.size());
+    for (size_t id = 0; id < h.groupNames.size(); ++id) {
+      if (id == 0 && k > 0) {
+        h.slotOf[0] = stretches[k - 1].slotOf[stretches[k - 1].lastGroup];
+        continue;
+      }
+      uint32_t slot = groupIndex.find(h.groupNames[id]);
+      if (slot == zelbar_model::NameIndex::kMissing) {
+        ObjGroup* group = addGroup(model, h.groupNames[id]);
+        if (!group) return failWith("glmReadOBJ() failed: " + zelbar_model::messageName(path) + ": out of memory.");
+        slot = static_cast<uint32_t>(groups.size());
+        groups.push_back(GroupSlot{group, 0});
+        groupIndex.addFirst(group->name, slot);
+      }
+      h.slotOf[id] = slot;
+    }
+    vertices += h.vertices;
+    normals += h.normals;
+    texCoords += h.texCoords;
+    triangles += h.triangles;
+  }
+  Stretch& last = stretches.back();
+  if (triangles > kMaxCount) return failWith((fail(last, file.end(), "too many triangles"), last.error));
+  if (vertices > kMaxCount || normals > kMaxCount || texCoords > kMaxCount) {
+    return failWith((fail(last, file.end(), "too many vertices"), last.error));
+  }
+  model->vertexCount = static_cast<uint32_t>(vertices);
+  model->normalCount = static_cast<uint32_t>(normals);
+  model->texCoordCount = static_cast<uint32_t>(texCoords);
+  model->triangleCount = static_cast<uint32_t>(triangles);
+  std::vector<uint32_t> offset(groups.size(), 0);
+  for (Stretch& h : stretches) {
+    for (size_t id = 0; id < h.groupNames.size(); ++id) offset[h.slotOf[id]] += uint32_t(h.groupTriangles[id]);
+  }
+  for (size_t slot = 0; slot < groups.size(); ++slot) {
+    ObjGroup* g = groups[slot].group;
+    groups[slot].capacity = offset[slot];
+    if (offset[slot] > 0) {
+      g->triangleIndices = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * offset[slot]));
+      if (!g->triangleIndices) return failWith("glmReadOBJ() failed: " + zelbar_model::messageName(path) + ": out of memory.");
+    }
+    offset[slot] = 0;
+  }
+
+  const size_t vector = 3 * sizeof(float), pair = 2 * sizeof(float);
+  model->vertexArray = static_cast<float*>(allocateArray((size_t(model->vertexCount) + 1) * vector, vector));
+  model->triangleArray = static_cast<ObjTriangle*>(
+      allocateArray((model->triangleCount ? model->triangleCount : 1) * sizeof(ObjTriangle), 0));
+  if (model->normalCount > 0) {
+    model->normalArray = static_cast<float*>(allocateArray((size_t(model->normalCount) + 1) * vector, vector));
+  }
+  if (model->texCoordCount > 0) {
+    model->texCoordArray = static_cast<float*>(allocateArray((size_t(model->texCoordCount) + 1) * pair, pair));
+  }
+  if (!model->vertexArray || !model->triangleArray || (model->normalCount && !model->normalArray) ||
+      (model->texCoordCount && !model->texCoordArray)) {
+    return failWith("glmReadOBJ() failed: " + zelbar_model::messageName(path) + ":1: out of memory.");
+  }
+
+  zelbar_model::NameIndex materials;
+  for (uint32_t i = 0; i < model->materialCount; ++i) {
+    if (model->materialArray[i].name) materials.addFirst(model->materialArray[i].name, i);
+  }
+  uint32_t soFar[3] = {0, 0, 0};
+  uint32_t triangleStart = 0, slot = 0, material = 0;
+  for (Stretch& h : stretches) {
+    std::copy(soFar, soFar + 3, h.startSoFar);
+    h.startTriangle = triangleStart;
+    h.startSlot = slot;
+    h.startMaterial = material;
+    h.fill = offset;
+    for (size_t id = 0; id < h.groupNames.size(); ++id) offset[h.slotOf[id]] += uint32_t(h.groupTriangles[id]);
+    h.limit = offset;
+    h.materialSet.assign(groups.size(), zelbar_model::NameIndex::kMissing);
+    soFar[0] += uint32_t(h.vertices);
+    soFar[1] += uint32_t(h.texCoords);
+    soFar[2] += uint32_t(h.normals);
+    triangleStart += uint32_t(h.triangles);
+    slot = h.slotOf[h.lastGroup];
+    if (h.lastMaterialUse) material = materialAt(h, h.lastMaterialUse, materials);
+  }
+
+  onEveryStretch(stretches, [&](Stretch& h) { fillStretch(model, h, groups, materials); });
+
+  // What the stretches found reaches the console and the groups in file order, up to
+  // the first error.
+  for (Stretch& h : stretches) {
+    for (const std::string& warning : h.warnings) zelbar_model::printLine(warning);
+    if (h.failed) return failWith(h.error);
+    for (size_t slotOfGroup = 0; slotOfGroup < groups.size(); ++slotOfGroup) {
+      if (h.materialSet[slotOfGroup] != zelbar_model::NameIndex::kMissing) {
+        groups[slotOfGroup].group->materialIndex = h.materialSet[slotOfGroup];
+      }
+    }
+  }
+  for (GroupSlot& g : groups) g.group->triangleCount = g.capacity;
+  // Files whose faces name normals or texture coordinates they never define load
+  // without them: the geometry is sound, and one warning for each kind says so.
+  const char* kinds[2] = {"normals", "texture coordinates"};
+  for (int k = 0; k < 2; ++k) {
+    for (Stretch& h : stretches) {
+      const char* first = k == 0 ? h.firstDanglingNormal : h.firstDanglingTexCoord;
+      if (!first) continue;
+      zelbar_model::printLine("glmReadOBJ(): " + zelbar_model::messageName(path) + ":" +
+                              std::to_string(h.scanner.lineOf(first)) + ": faces refer to " + kinds[k] +
+                              " but the file has none; they are read without them.");
+      break;
+    }
+  }
   return model;
+}
+
+}  // namespace
+
+ObjModel* glmTryReadOBJ(const char* path, std::string* error) { return readModel(path, 0, error); }
+
+ObjModel* glmTryReadOBJThreads(const char* path, int threads, std::string* error) {
+  return readModel(path, threads, error);
 }
 
 ObjModel* glmReadOBJ(const char* path) {

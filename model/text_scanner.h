@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zelbar_model {
 
 // The characters isspace accepts in the C locale.
@@ -31,6 +35,21 @@ inline bool integerStart(const char* p, const char* end) {
     c = p[1];
   }
   return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// The first line feed in [p, end), or end. Lines are short, so this scans sixteen
+// bytes at a time inline where SSE2 is there rather than calling memchr per line.
+inline const char* lineEndFrom(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i feed = _mm_set1_epi8('\n');
+  while (end - p >= 16) {
+    int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), feed));
+    if (mask) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
+  }
+#endif
+  const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
+  return nl ? static_cast<const char*>(nl) : end;
 }
 
 class TextScanner {
@@ -68,6 +87,24 @@ class TextScanner {
     return nextToken(token, tokenEnd);
   }
 
+  // nextToken for keywords, which are mostly one or two characters long: the same
+  // token, found with a check per character instead of a loop.
+  bool nextKeyword(const char** token, const char** tokenEnd) {
+    if (!skipBlanks()) return false;
+    const char* p = cursor_;
+    *token = p;
+    if (p + 1 < end_ && isBlank(p[1])) {
+      p += 1;
+    } else if (p + 2 < end_ && isBlank(p[2])) {
+      p += isBlank(p[1]) ? 1 : 2;
+    } else {
+      p = tokenEndFrom(p);
+    }
+    *tokenEnd = p;
+    cursor_ = p;
+    return true;
+  }
+
   // True when, after whitespace and line ends, the next token begins like an integer;
   // the cursor is left at that token.
   bool integerNext() {
@@ -75,10 +112,15 @@ class TextScanner {
     return integerStart(cursor_, end_);
   }
 
-  // Moves past the end of the current line.
+  // Moves past the end of the current line. After a line's numbers the cursor is
+  // mostly at its line end already.
   void skipLine() {
-    const void* nl = std::memchr(cursor_, '\n', static_cast<size_t>(end_ - cursor_));
-    cursor_ = nl ? static_cast<const char*>(nl) + 1 : end_;
+    if (cursor_ < end_ && *cursor_ == '\n') {
+      ++cursor_;
+      return;
+    }
+    cursor_ = lineEndFrom(cursor_, end_);
+    if (cursor_ < end_) ++cursor_;
   }
 
   // Returns the rest of the current line without its line end (a carriage return
@@ -91,6 +133,7 @@ class TextScanner {
     return p;
   }
 
+  const char* begin() const { return begin_; }
   const char* position() const { return cursor_; }
   void setPosition(const char* p) { cursor_ = p; }
   const char* end() const { return end_; }

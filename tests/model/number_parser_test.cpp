@@ -11,6 +11,9 @@
 #include "model/number_parser.h"
 
 using zelbar_model::parseFloat;
+using zelbar_model::parseFloatAt;
+using zelbar_model::parseFloatFast;
+using zelbar_model::parseIndexFast;
 using zelbar_model::parseInteger;
 
 namespace {
@@ -104,6 +107,44 @@ TEST(ParseFloat, RejectsWhatIsNotADecimalNumberInRange) {
     float out = 42.0f;
     EXPECT_FALSE(parseFloat(text, text + std::strlen(text), &out)) << "\"" << text << "\"";
     EXPECT_EQ(out, 42.0f) << text;
+  }
+}
+
+// The inline fast paths must give the general parsers' result and stop in every
+// case: numbers of every length around the eight-byte steps, followed by what
+// follows numbers in a file, with room behind them and at the very end of the text.
+TEST(ParseFast, GivesTheGeneralParsersResultsAndStops) {
+  std::mt19937_64 random(99);
+  std::uniform_int_distribution<int> digit(0, 9), length(0, 11), pick(0, 9);
+  const char* followers[] = {" ", "\n", "/", "\r\n", "x", "e5 ", "E-3\n", ".5", "", "\t"};
+  for (int i = 0; i < 200000; ++i) {
+    std::string number = pick(random) < 2 ? "-" : (pick(random) == 0 ? "+" : "");
+    int whole = length(random), fraction = length(random);
+    for (int k = 0; k < whole; ++k) number += char('0' + digit(random));
+    if (pick(random) < 7) number += '.';
+    for (int k = 0; k < fraction; ++k) number += char('0' + digit(random));
+    std::string text = number + followers[pick(random)];
+    std::string padded = text + std::string(size_t(pick(random)) * 4, ' ');
+    const char* begin = padded.data();
+    const char* end = begin + padded.size();
+    float general = 1.0f, fast = 2.0f;
+    const char* generalStop = nullptr;
+    const char* fastStop = nullptr;
+    bool generalOk = parseFloatAt(begin, end, &general, &generalStop);
+    bool fastOk = parseFloatFast(begin, end, &fast, &fastStop);
+    ASSERT_EQ(generalOk, fastOk) << text;
+    if (generalOk) {
+      ASSERT_EQ(bitsOf(general), bitsOf(fast)) << text;
+      ASSERT_EQ(generalStop, fastStop) << text;
+    }
+    int64_t generalIndex = 1, fastIndex = 2;
+    generalOk = parseInteger(begin, end, &generalIndex, &generalStop);
+    fastOk = parseIndexFast(begin, end, &fastIndex, &fastStop);
+    ASSERT_EQ(generalOk, fastOk) << text;
+    if (generalOk) {
+      ASSERT_EQ(generalIndex, fastIndex) << text;
+      ASSERT_EQ(generalStop, fastStop) << text;
+    }
   }
 }
 
