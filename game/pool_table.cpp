@@ -82,6 +82,9 @@ Rgb mix(Rgb a, Rgb b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
+// Single precision throughout, unlike glmNormalizeVector (which sums and takes the
+// root in double): the library's would change 28 of the stick's 384 normals in their
+// last bit, so the stick keeps its own.
 void normalize(float v[3]) {
   float len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
   if (len > 0) {
@@ -103,9 +106,7 @@ void stickNormals(const float* table, std::vector<float>& normals) {
     float facet[3];
     float u[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
     float w[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
-    facet[0] = u[1] * w[2] - u[2] * w[1];
-    facet[1] = u[2] * w[0] - u[0] * w[2];
-    facet[2] = u[0] * w[1] - u[1] * w[0];
+    glmCrossProduct(u, w, facet);
     normalize(facet);
     for (int c = 0; c < 3; ++c) {
       const float* p = p0 + c * 6;

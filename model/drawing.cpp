@@ -3,49 +3,24 @@
 #include <GL/gl.h>
 
 #include "model/model.h"
-#include "model/model_strings.h"
+#include "model/mode_check.h"
 
 namespace {
 
-// Clears the flags whose data the model lacks, and the weaker of two conflicting ones,
-// printing a warning for each.
-unsigned checkedDrawMode(const ObjModel* model, unsigned mode) {
-  using zelbar_model::printLine;
-  if ((mode & MODEL_FLAT) && !model->facetNormalArray) {
-    printLine("glmDraw() warning: flat render mode requested with no facet normals defined.");
-    mode &= ~MODEL_FLAT;
-  }
-  if ((mode & MODEL_SMOOTH) && !model->normalArray) {
-    printLine("glmDraw() warning: smooth render mode requested with no normals defined.");
-    mode &= ~MODEL_SMOOTH;
-  }
-  if ((mode & MODEL_TEXTURE) && !model->texCoordArray) {
-    printLine("glmDraw() warning: texture render mode requested with no texture coordinates defined.");
-    mode &= ~MODEL_TEXTURE;
-  }
-  if ((mode & MODEL_FLAT) && (mode & MODEL_SMOOTH)) {
-    printLine("glmDraw() warning: flat render mode requested and smooth render mode requested (using smooth).");
-    mode &= ~MODEL_FLAT;
-  }
-  if ((mode & MODEL_COLOR) && !model->materialArray) {
-    printLine("glmDraw() warning: color render mode requested with no materials defined.");
-    mode &= ~MODEL_COLOR;
-  }
-  if ((mode & MODEL_MATERIAL) && !model->materialArray) {
-    printLine("glmDraw() warning: material render mode requested with no materials defined.");
-    mode &= ~MODEL_MATERIAL;
-  }
-  if ((mode & MODEL_COLOR) && (mode & MODEL_MATERIAL)) {
-    printLine("glmDraw() warning: color and material render mode requested using only material mode.");
-    mode &= ~MODEL_COLOR;
-  }
-  return mode;
-}
+const zelbar_model::ModeWarnings kDrawWarnings = {
+    "glmDraw() warning: flat render mode requested with no facet normals defined.",
+    "glmDraw() warning: smooth render mode requested with no normals defined.",
+    "glmDraw() warning: texture render mode requested with no texture coordinates defined.",
+    "glmDraw() warning: flat render mode requested and smooth render mode requested (using smooth).",
+    "glmDraw() warning: color render mode requested with no materials defined.",
+    "glmDraw() warning: material render mode requested with no materials defined.",
+    "glmDraw() warning: color and material render mode requested using only material mode.",
+};
 
 }  // namespace
 
 void glmDraw(ObjModel* model, unsigned mode) {
-  mode = checkedDrawMode(model, mode);
+  mode = zelbar_model::checkedMode(model, mode, kDrawWarnings);
   if (mode & MODEL_COLOR) {
     glEnable(GL_COLOR_MATERIAL);
   } else if (mode & MODEL_MATERIAL) {

@@ -96,43 +96,30 @@ void freeTable(ObjMaterial* table, uint32_t count) {
   std::free(table);
 }
 
-}  // namespace
-
-int glmTryReadMTL(ObjModel* model, const char* name, std::string* error) {
-  char* directory = glmPathDirectory(model->filePath ? model->filePath : "");
-  std::string path = std::string(directory) + name;
-  std::free(directory);
-  zelbar_model::TextFile file;
-  if (!file.open(path.c_str())) {
-    if (error) *error = "glmReadMTL() failed: can't open material file \"" + zelbar_model::messageName(path) + "\".";
-    return 0;
-  }
-  TextScanner scanner(file.begin(), file.end());
-  MtlReading r{path, scanner, error};
-
-  uint64_t count = 1;  // the built-in default
+// Counting pass: the number of materials the file names, the built-in default
+// included, in *count; false (with the message) when there are too many.
+bool countMaterials(const MtlReading& r, const char* fileEnd, uint64_t* count) {
+  TextScanner& scanner = r.scanner;
+  *count = 1;  // the built-in default
   const char* token;
   const char* tokenEnd;
   while (scanner.nextToken(&token, &tokenEnd)) {
-    if (token[0] == 'n') ++count;
+    if (token[0] == 'n') ++*count;
     scanner.skipLine();
   }
-  if (count > 0xFFFFFF) {
-    fail(r, file.end(), "too many materials");
-    return 0;
-  }
+  if (*count > 0xFFFFFF) return fail(r, fileEnd, "too many materials");
+  return true;
+}
 
-  ObjMaterial* table = static_cast<ObjMaterial*>(std::calloc(count, sizeof(ObjMaterial)));
-  if (!table) {
-    fail(r, file.begin(), "out of memory");
-    return 0;
-  }
-  for (uint64_t i = 0; i < count; ++i) setDefaults(&table[i]);
-  table[0].name = zelbar_model::copyString("default");
-
+// Filling pass: every statement from the start of the file into a table of `count`
+// materials (entry 0 the default, already set); false (with the message) on an error.
+bool fillTable(const MtlReading& r, ObjMaterial* table, uint64_t count) {
+  TextScanner& scanner = r.scanner;
   scanner.rewind();
   uint32_t current = 0;
   bool ok = true;
+  const char* token;
+  const char* tokenEnd;
   while (ok && scanner.nextToken(&token, &tokenEnd)) {
     switch (token[0]) {
       case 'n': {
@@ -174,13 +161,44 @@ int glmTryReadMTL(ObjModel* model, const char* name, std::string* error) {
         break;
     }
   }
-  if (!ok) {
+  return ok;
+}
+
+// Puts the new table in the model's place, releasing the old one.
+void swapInTable(ObjModel* model, ObjMaterial* table, uint32_t count) {
+  freeTable(model->materialArray, model->materialCount);
+  model->materialArray = table;
+  model->materialCount = count;
+}
+
+}  // namespace
+
+int glmTryReadMTL(ObjModel* model, const char* name, std::string* error) {
+  char* directory = glmPathDirectory(model->filePath ? model->filePath : "");
+  std::string path = std::string(directory) + name;
+  std::free(directory);
+  zelbar_model::TextFile file;
+  if (!file.open(path.c_str())) {
+    if (error) *error = "glmReadMTL() failed: can't open material file \"" + zelbar_model::messageName(path) + "\".";
+    return 0;
+  }
+  TextScanner scanner(file.begin(), file.end());
+  MtlReading r{path, scanner, error};
+
+  uint64_t count = 0;
+  if (!countMaterials(r, file.end(), &count)) return 0;
+  ObjMaterial* table = static_cast<ObjMaterial*>(std::calloc(count, sizeof(ObjMaterial)));
+  if (!table) {
+    fail(r, file.begin(), "out of memory");
+    return 0;
+  }
+  for (uint64_t i = 0; i < count; ++i) setDefaults(&table[i]);
+  table[0].name = zelbar_model::copyString("default");
+  if (!fillTable(r, table, count)) {
     freeTable(table, static_cast<uint32_t>(count));
     return 0;
   }
-  freeTable(model->materialArray, model->materialCount);
-  model->materialArray = table;
-  model->materialCount = static_cast<uint32_t>(count);
+  swapInTable(model, table, static_cast<uint32_t>(count));
   return 1;
 }
 

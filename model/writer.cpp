@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/model.h"
+#include "model/mode_check.h"
 #include "model/model_strings.h"
 
 namespace {
@@ -21,38 +22,16 @@ void writeHeader(FILE* file, const char* kind) {
   std::fprintf(file, "#  \n");
 }
 
-unsigned checkedWriteMode(const ObjModel* model, unsigned mode) {
-  using zelbar_model::printLine;
-  if ((mode & MODEL_FLAT) && !model->facetNormalArray) {
-    printLine("glmWriteOBJ() warning: flat normal output requested with no facet normals defined.");
-    mode &= ~MODEL_FLAT;
-  }
-  if ((mode & MODEL_SMOOTH) && !model->normalArray) {
-    printLine("glmWriteOBJ() warning: smooth normal output requested with no normals defined.");
-    mode &= ~MODEL_SMOOTH;
-  }
-  if ((mode & MODEL_TEXTURE) && !model->texCoordArray) {
-    printLine("glmWriteOBJ() warning: texture coordinate output requested with no texture coordinates defined.");
-    mode &= ~MODEL_TEXTURE;
-  }
-  if ((mode & MODEL_FLAT) && (mode & MODEL_SMOOTH)) {
-    printLine("glmWriteOBJ() warning: flat normal output requested and smooth normal output requested (using smooth).");
-    mode &= ~MODEL_FLAT;
-  }
-  if ((mode & MODEL_COLOR) && !model->materialArray) {
-    printLine("glmWriteOBJ() warning: color output requested with no colors (materials) defined.");
-    mode &= ~MODEL_COLOR;
-  }
-  if ((mode & MODEL_MATERIAL) && !model->materialArray) {
-    printLine("glmWriteOBJ() warning: material output requested with no materials defined.");
-    mode &= ~MODEL_MATERIAL;
-  }
-  if ((mode & MODEL_COLOR) && (mode & MODEL_MATERIAL)) {
-    printLine("glmDraw() warning: color and material output requested outputting only materials.");
-    mode &= ~MODEL_COLOR;
-  }
-  return mode;
-}
+// The writer's wording of the mode warnings; the last one has always named glmDraw.
+const zelbar_model::ModeWarnings kWriteWarnings = {
+    "glmWriteOBJ() warning: flat normal output requested with no facet normals defined.",
+    "glmWriteOBJ() warning: smooth normal output requested with no normals defined.",
+    "glmWriteOBJ() warning: texture coordinate output requested with no texture coordinates defined.",
+    "glmWriteOBJ() warning: flat normal output requested and smooth normal output requested (using smooth).",
+    "glmWriteOBJ() warning: color output requested with no colors (materials) defined.",
+    "glmWriteOBJ() warning: material output requested with no materials defined.",
+    "glmDraw() warning: color and material output requested outputting only materials.",
+};
 
 // The library name as written: only its last path component, so that neither the
 // library line nor the MTL file can point outside the written OBJ's directory. Empty
@@ -139,7 +118,7 @@ void glmWriteMTL(ObjModel* model, const char* objPath, const char* name) {
 }
 
 int glmTryWriteOBJ(ObjModel* model, const char* path, unsigned mode, std::string* error) {
-  mode = checkedWriteMode(model, mode);
+  mode = zelbar_model::checkedMode(model, mode, kWriteWarnings);
   FILE* file = std::fopen(path, "w");
   if (!file) {
     if (error) *error = "glmWriteOBJ() failed: can't open file \"" + zelbar_model::messageName(path) +

@@ -240,6 +240,7 @@ TEST(VectorHelpers, CrossDotAbsAndLarger) {
 #endif
 #endif
 
+#ifndef ZELBAR_ADDRESS_SANITIZER
 // A model whose counts promise about 2^32 entries, far beyond what the process may map,
 // over arrays of a few floats: every operation must fail to allocate, say so, and leave
 // each array and count as it was (it never reaches the tiny arrays).
@@ -268,6 +269,7 @@ void runOutOfMemory() {
   std::fputs(same ? "unchanged\n" : "changed\n", stderr);
   std::exit(same ? 0 : 1);
 }
+#endif
 
 TEST(OutOfMemoryDeathTest, GeometryAndWeldingSayItAndLeaveTheModelAsItWas) {
 #ifdef ZELBAR_ADDRESS_SANITIZER
