@@ -697,7 +697,9 @@ ObjModel* readModel(const char* path, int threadSetting, std::string* error) {
     }
     if (h.failed) return failWith(h.error);
   }
-  zelbar_model::NameIndex groupIndex;
+  // The first stretch's groups are all new and come first ("default" at entry 0), so
+  // its entries are the model's slots and its index serves the later stretches.
+  zelbar_model::NameIndex& groupIndex = stretches[0].groupIndex;
   std::vector<GroupSlot> groups;
   uint64_t vertices = 0, normals = 0, texCoords = 0, triangles = 0;
   for (size_t k = 0; k < stretches.size(); ++k) {
@@ -708,13 +710,13 @@ ObjModel* readModel(const char* path, int threadSetting, std::string* error) {
         h.slotOf[0] = stretches[k - 1].slotOf[stretches[k - 1].lastGroup];
         continue;
       }
-      uint32_t slot = groupIndex.find(h.groupNames[id]);
+      uint32_t slot = k == 0 ? zelbar_model::NameIndex::kMissing : groupIndex.find(h.groupNames[id]);
       if (slot == zelbar_model::NameIndex::kMissing) {
         ObjGroup* group = addGroup(model, h.groupNames[id]);
         if (!group) return failWith("glmReadOBJ() failed: " + zelbar_model::messageName(path) + ": out of memory.");
         slot = static_cast<uint32_t>(groups.size());
         groups.push_back(GroupSlot{group, 0});
-        groupIndex.addFirst(group->name, slot);
+        if (k > 0) groupIndex.addFirst(group->name, slot);
       }
       h.slotOf[id] = slot;
     }
