@@ -271,15 +271,22 @@ inline bool readFloats(Stretch& h, int n, float* out) {
 // absent, w is read and dropped). A comment may follow the numbers.
 bool readTexCoord(Stretch& h, const char* keyword, float* out) {
   TextScanner& s = h.scanner;
-  const char* token;
-  const char* tokenEnd;
+  const char* end = s.end();
+  const char* p = s.position();
   float numbers[3] = {0.0f, 0.0f, 0.0f};
   int read = 0;
-  while (read < 3 && s.nextTokenOnLine(&token, &tokenEnd) && token[0] != '#') {
-    s.setPosition(token);
-    if (!readFloatHere(h, &numbers[read])) return false;
+  while (read < 3) {
+    while (p < end && *p != '\n' && zelbar_model::isBlank(*p)) ++p;
+    if (p >= end || *p == '\n' || *p == '#') break;
+    const char* stop;
+    if (!zelbar_model::parseFloatFast(p, end, &numbers[read], &stop) || (stop < end && !zelbar_model::isBlank(*stop))) {
+      s.setPosition(p);
+      return readFloatHere(h, &numbers[read]);  // reports the token
+    }
+    p = stop;
     ++read;
   }
+  s.setPosition(p);
   if (read == 0) return fail(h, keyword, "\"vt\" without a number");
   out[0] = numbers[0];
   out[1] = numbers[1];

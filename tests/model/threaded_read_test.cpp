@@ -194,4 +194,17 @@ TEST_F(TwoThreads, ResolveNegativeReferencesFromWhatTheFirstHalfRead) {
   expectSame(path, "negative references");
 }
 
+TEST_F(TwoThreads, ReadAFileWithoutAPlaceToSplitAsOneThreadDoes) {
+  // Every line after the middle begins with a blank, so no line end there is known to
+  // start a statement; the second half of it runs on from a face of the first half.
+  std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\ng strip\nf 1 2 3";
+  for (int i = 0; i < 300; ++i) text += "\n 4 " + std::to_string(1 + i % 3);
+  text += "\n  usemtl red\n";
+  std::string path = dir_.write("nosplit.obj", text);
+  Outcome two = readWith(path, 2);
+  ASSERT_EQ(two.error, "");
+  EXPECT_NE(two.model.find(" 1 2 3 4 5 6 7 8 9"), std::string::npos);
+  expectSame(path, "no place to split");
+}
+
 }  // namespace
