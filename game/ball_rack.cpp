@@ -60,6 +60,8 @@ int BallRack::rackOffset(int n, float* offset) const {
 }
 
 int BallRack::step() {
+  // The far cushion lines for the motion are the bounds truncated toward zero (43 and 87
+  // on the standard table, not 43.035 and 87.195): Ball::move takes whole table units.
   const int boundX = static_cast<int>(maxX);
   const int boundY = static_cast<int>(maxY);
   for (int i = 0; i < kBallCount; ++i) {

@@ -22,7 +22,8 @@ constexpr double kFeltShare = 0.92;
 constexpr double kFeltCorner = kFeltShare / 2;
 
 // The table model, fitted into the unit box, is scaled by this (table units per fitted
-// unit): 0.95 of the table's width plus 10, 55.1 for the standard table.
+// unit): 0.95 of the table's width plus 10, 55.1 for the standard table (as a float,
+// "model_scale" in the JSON file, where the art ends its rails).
 constexpr double modelScale(double tableWidth) { return (tableWidth + 10) * 0.95; }
 // The table model is drawn stretched by this across the table (x only): the art is
 // made narrower by the same factor, so round pockets stay round on screen.

@@ -2,11 +2,18 @@
 reads its window back as pixels (ImageMagick's import). Used by the end-to-end tests
 and by `scripts/run --headless`. Needs DISPLAY set (scripts/with-xvfb does that)."""
 
+import json
+import os
 import subprocess
 import tempfile
 import time
 
 TITLE = "TORV - Zelbar v0.9"
+
+# The status bar's height in pixels, as the game has it (game/table_measures.h).
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "game", "table_measures.json"),
+          encoding="utf-8") as _measures:
+    STATUS_BAR_HEIGHT = json.load(_measures)["status_bar_height"]
 
 
 class Image:
@@ -177,8 +184,8 @@ class Game:
         return int(geo["X"]), int(geo["Y"])
 
 
-def blue_text_columns(image, top=0, height=26):
-    """Columns of the status bar (the top 26 rows) that hold blue text pixels."""
+def blue_text_columns(image, top=0, height=STATUS_BAR_HEIGHT):
+    """Columns of the status bar (its rows along the top) that hold blue text pixels."""
     cols = set()
     for y in range(top, top + height):
         for x in range(0, min(image.width, 260)):

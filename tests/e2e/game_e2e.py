@@ -4,7 +4,6 @@ input events, checked by its window's pixels, its console output and its exit st
 
 Usage: game_e2e.py BINARY SOURCE_DIR CASE   (each CASE is one CTest test)"""
 
-import json
 import os
 import re
 import shutil
@@ -17,8 +16,7 @@ sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
 import xdrive  # noqa: E402
 
 STATS = re.compile(r"^F: (\d+) T: (\S+) fps: (\S+)$", re.M)
-with open(os.path.join(SOURCE_DIR, "game", "table_measures.json"), encoding="utf-8") as _measures:
-    STATUS_HEIGHT = json.load(_measures)["status_bar_height"]  # pixels, as the game has it
+STATUS_HEIGHT = xdrive.STATUS_BAR_HEIGHT  # pixels, as the game has it
 
 
 def check(condition, message):

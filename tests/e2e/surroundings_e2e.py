@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
 import xdrive  # noqa: E402
 
 STATS = re.compile(r"^F: (\d+) T: (\S+) fps: (\S+)$", re.M)
-STATUS_HEIGHT = 26
+STATUS_HEIGHT = xdrive.STATUS_BAR_HEIGHT  # pixels, as the game has it
 # SDL finds no such driver, so the game says "Sound is off: ..." on its error stream at
 # start-up, as it does on a machine without an audio device.
 NO_AUDIO = {"SDL_AUDIODRIVER": "zelbar-no-such-driver"}

@@ -30,6 +30,7 @@ std::string expectedJson() {
   out << "  \"table_length\": " << number(tm::kTableLength) << ",\n";
   out << "  \"felt_share\": " << number(tm::kFeltShare) << ",\n";
   out << "  \"felt_corner\": " << number(tm::kFeltCorner) << ",\n";
+  out << "  \"model_scale\": " << number(static_cast<float>(tm::modelScale(tm::kTableWidth))) << ",\n";
   out << "  \"model_stretch\": " << number(tm::kModelStretch) << ",\n";
   out << "  \"rack_half_step\": " << number(tm::kRackHalfStep) << ",\n";
   out << "  \"rack_places\": [";

@@ -16,6 +16,7 @@ TABLE_WIDTH = float(_MEASURES["table_width"])        # table units, across (x)
 TABLE_LENGTH = float(_MEASURES["table_length"])      # table units, along (y)
 FELT_SHARE = float(_MEASURES["felt_share"])          # of the table, each way
 FELT_CORNER = float(_MEASURES["felt_corner"])        # the felt's corner from the centre
+MODEL_SCALE = float(_MEASURES["model_scale"])        # table units per fitted unit (standard table)
 MODEL_STRETCH = float(_MEASURES["model_stretch"])    # the model's stretch across the table
 RACK_HALF_STEP = float(_MEASURES["rack_half_step"])  # half the rack's spacing
 STATUS_BAR_HEIGHT = int(_MEASURES["status_bar_height"])  # pixels

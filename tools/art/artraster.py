@@ -11,10 +11,10 @@ for the table in the intro picture.
 import math
 
 from artmath import PI, sin, cos, tan, clamp
-from artmeasures import (BALL_RADIUS, FELT_SHARE, MODEL_STRETCH, RACK_HALF_STEP, RACK_PLACES,
-                         TABLE_LENGTH, TABLE_WIDTH)
+from artmeasures import (BALL_RADIUS, FELT_SHARE, MODEL_SCALE, MODEL_STRETCH, RACK_HALF_STEP,
+                         RACK_PLACES, TABLE_LENGTH, TABLE_WIDTH)
 
-TABLE_SCALE = 55.1
+TABLE_SCALE = MODEL_SCALE
 CREASE_DEG = 90.0
 
 

@@ -18,13 +18,13 @@ creases, because the game averages normals per position.
 import math
 
 from artmath import PI, sin, cos, acos
-from artmeasures import MODEL_STRETCH
+from artmeasures import MODEL_SCALE, MODEL_STRETCH
 
 STRETCH = MODEL_STRETCH  # the game's stretch across the table
 XN, YN = 22.08, 44.16  # cushion noses, as seen (before dividing x by the stretch)
 CUSHION = 1.9         # cushion depth from nose to rail
 XC, YC = XN + CUSHION, YN + CUSHION
-YO = 55.1             # outer end of the rails
+YO = MODEL_SCALE      # outer end of the rails: the game's scale, so fitting keeps it
 RAIL = YO - YC        # rail width, equal on sides and ends
 XO = XC + RAIL
 TOP = 1.65            # highest point: plates and sights
