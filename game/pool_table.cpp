@@ -326,6 +326,8 @@ int PoolTable::pushStick(int amount) {
   if (stickDistance > 0) {
     stickShown = 0;
     stickDistance = -0.5f;
+    // The ball leaves along the stick, 90 degrees on from its angle; π/180 cut at ten
+    // decimals, as the strike's direction has always been computed.
     double a = (stickAngle + 90) * 0.0174532925;
     // Below the 41.875-unit span of ball centres across the table, so that one mirror
     // of an overshoot at a cushion always lands on the table.
