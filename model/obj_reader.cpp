@@ -303,10 +303,17 @@ struct TriangleSink {
   uint32_t limit;     // the end of this stretch's slice of it
 };
 
-// The corners after the first of a face whose form the first decided, read in that
-// form without deciding anything per corner, and the fan of triangles they make.
+enum FaceResult { FACE_FAILED, FACE_READ, FACE_OTHER_FORM };
+
+// The corners of a face read in form F without deciding anything per corner, and the
+// fan of triangles they make. F is either the form the first vertex decides or, when
+// `guessed`, the previous face's form: a first vertex that does not match a guessed
+// form gives FACE_OTHER_FORM with nothing read or stored, so that the caller decides
+// the form. A first vertex that matches F in full decides F itself, so the guess never
+// changes how a face reads.
 template <FaceForm F>
-bool fillFace(Stretch& h, const ObjModel* model, const char* keyword, const uint32_t soFar[3], TriangleSink* sink) {
+FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, const uint32_t soFar[3],
+                    TriangleSink* sink, bool guessed) {
   TextScanner& s = h.scanner;
   const char* end = s.end();
   const char* p = s.position();
@@ -319,7 +326,8 @@ bool fillFace(Stretch& h, const ObjModel* model, const char* keyword, const uint
     if (!zelbar_model::integerStart(p, end)) {
       if (corner < 3) {
         s.setPosition(p);
-        return fail(h, keyword, "face with fewer than three vertices");
+        fail(h, keyword, "face with fewer than three vertices");
+        return FACE_FAILED;
       }
       break;
     }
@@ -333,34 +341,37 @@ bool fillFace(Stretch& h, const ObjModel* model, const char* keyword, const uint
       if (matches && normals) matches = p < end && *p == '/' && zelbar_model::parseIndexFast(p + 1, end, &numbers[2], &p);
     }
     if (!matches || (p < end && !zelbar_model::isBlank(*p))) {
+      if (corner == 0 && guessed) return FACE_OTHER_FORM;
       s.setPosition(at);
       FaceForm form = corner == 0 ? FORM_UNKNOWN : F;
       Corner ignored;
-      return parseCorner(h, model, &form, soFar, &ignored);  // reports the mismatch
+      parseCorner(h, model, &form, soFar, &ignored);  // reports the mismatch
+      return FACE_FAILED;
     }
     Corner& next = c[corner < 3 ? corner : 2];
     if (corner >= 3) c[1] = c[2];
     next.texCoord = 0;
     next.normal = 0;
-    if (!resolve(h, at, numbers[0], soFar[0], "position", &next.position)) return false;
+    if (!resolve(h, at, numbers[0], soFar[0], "position", &next.position)) return FACE_FAILED;
     if (texCoords) {
       if (noTexCoords) {
         if (!h.firstDanglingTexCoord) h.firstDanglingTexCoord = at;
       } else if (!resolve(h, at, numbers[1], soFar[1], "texture coordinate", &next.texCoord)) {
-        return false;
+        return FACE_FAILED;
       }
     }
     if (normals) {
       if (noNormals) {
         if (!h.firstDanglingNormal) h.firstDanglingNormal = at;
       } else if (!resolve(h, at, numbers[2], soFar[2], "normal", &next.normal)) {
-        return false;
+        return FACE_FAILED;
       }
     }
     if (corner < 2) continue;
     if (sink->next >= sink->count || *sink->fill >= sink->limit) {
       s.setPosition(p);
-      return fail(h, keyword, "more triangles than counted");
+      fail(h, keyword, "more triangles than counted");
+      return FACE_FAILED;
     }
     ObjTriangle t;
     for (int k = 0; k < 3; ++k) {
@@ -373,7 +384,21 @@ bool fillFace(Stretch& h, const ObjModel* model, const char* keyword, const uint
     sink->indices[(*sink->fill)++] = sink->next++;
   }
   s.setPosition(p);
-  return true;
+  return FACE_READ;
+}
+
+FaceResult fillFaceIn(FaceForm form, Stretch& h, const ObjModel* model, const char* keyword, const uint32_t soFar[3],
+                      TriangleSink* sink, bool guessed) {
+  switch (form) {
+    case POSITION_TEXTURE_NORMAL:
+      return fillFace<POSITION_TEXTURE_NORMAL>(h, model, keyword, soFar, sink, guessed);
+    case POSITION_TEXTURE:
+      return fillFace<POSITION_TEXTURE>(h, model, keyword, soFar, sink, guessed);
+    case POSITION_NORMAL:
+      return fillFace<POSITION_NORMAL>(h, model, keyword, soFar, sink, guessed);
+    default:
+      return fillFace<POSITION_ONLY>(h, model, keyword, soFar, sink, guessed);
+  }
 }
 
 // Counts the vertex words of a face line that holds nothing but unsigned vertex words
@@ -536,6 +561,7 @@ bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>
   uint32_t slot = h.startSlot;
   uint32_t material = h.startMaterial;
   size_t groupLine = 0;
+  FaceForm lastForm = FORM_UNKNOWN;  // most files give every face one form
   uint32_t* fill = h.fill.data();
   const uint32_t* limit = h.limit.data();
   const char* token;
@@ -582,24 +608,15 @@ bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>
         break;
       case 'f': {
         if (!s.integerNext()) return fail(h, token, "face with fewer than three vertices");
-        FaceForm form = faceFormAt(s.position(), s.end());
         TriangleSink sink{model->triangleArray, triangles, model->triangleCount,
                           groups[slot].group->triangleIndices, &fill[slot], limit[slot]};
-        bool ok = false;
-        switch (form) {
-          case POSITION_TEXTURE_NORMAL:
-            ok = fillFace<POSITION_TEXTURE_NORMAL>(h, model, token, soFar, &sink);
-            break;
-          case POSITION_TEXTURE:
-            ok = fillFace<POSITION_TEXTURE>(h, model, token, soFar, &sink);
-            break;
-          case POSITION_NORMAL:
-            ok = fillFace<POSITION_NORMAL>(h, model, token, soFar, &sink);
-            break;
-          default:
-            ok = fillFace<POSITION_ONLY>(h, model, token, soFar, &sink);
-            break;
+        FaceResult result = FACE_OTHER_FORM;
+        if (lastForm != FORM_UNKNOWN) result = fillFaceIn(lastForm, h, model, token, soFar, &sink, true);
+        if (result == FACE_OTHER_FORM) {
+          lastForm = faceFormAt(s.position(), s.end());
+          result = fillFaceIn(lastForm, h, model, token, soFar, &sink, false);
         }
+        bool ok = result == FACE_READ;
         if (!ok) return false;
         triangles = sink.next;
         break;

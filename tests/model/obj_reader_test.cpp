@@ -383,6 +383,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "5: face refers to normal 2 but 1 normal is read so far."},
         BadInput{"v 0 0 0\nv 0 0 0\nv 0 0 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2 3\n",
                  "6: face vertex \"2\" does not match the form of the face's first vertex."},
+        BadInput{"v 0 0 0\nv 0 0 0\nv 0 0 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\nf 1/1 2/1/1 3/1\n",
+                 "7: face vertex \"2/1/1\" does not match the form of the face's first vertex."},
         BadInput{"v 0 0 0\nv 0 0 0\nf 1 2\ng x\n", "3: face with fewer than three vertices."},
         BadInput{"f\n", "1: face with fewer than three vertices."},
         BadInput{"v 0 0 0\nv 0 0 0\nv 0 0 0\nf 1 2 99999999999999999999\n",
