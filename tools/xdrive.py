@@ -119,6 +119,21 @@ class Game:
             time.sleep(0.1)
         return self.stdout()
 
+    def wait_welcome(self, timeout=30):
+        """Waits until the status bar shows "Welcome:": 8 characters of blue text, the
+        last one a colon ending before x 80 ("Loading.." and "Welcome .. " run further).
+        Fails at once when the game ends first."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.proc.poll() is not None:
+                raise AssertionError("game exited with %s before Welcome:\n%s"
+                                     % (self.proc.returncode, self.stderr()))
+            cols = blue_text_columns(self.screenshot())
+            if cols and 70 <= cols[-1] < 80 and cols[0] >= 8:
+                return
+            time.sleep(0.1)
+        raise AssertionError("status bar never showed Welcome:\nstderr: " + self.stderr())
+
     # -- looking ------------------------------------------------------------------
     def geometry(self):
         out = xdotool("getwindowgeometry", "--shell", self.window)

@@ -36,20 +36,8 @@ def start(cwd=SOURCE_DIR, env_extra=None, wrapper=()):
 def started(**kw):
     game = start(**kw)
     game.wait_window()
-    wait_welcome(game)
+    game.wait_welcome()
     return game
-
-
-def wait_welcome(game, timeout=30):
-    """Waits until the status bar shows "Welcome:": 8 characters of blue text, the
-    last one a colon ending before x 80 ("Loading.." and "Welcome .. " run further)."""
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        cols = xdrive.blue_text_columns(game.screenshot())
-        if cols and 70 <= cols[-1] < 80 and cols[0] >= 8:
-            return
-        time.sleep(0.2)
-    raise AssertionError("status bar never showed Welcome:")
 
 
 def is_dark(p, limit=12):
@@ -327,7 +315,7 @@ def case_leaks():
     game = start(wrapper=wrapper)
     try:
         game.wait_window(timeout=240)
-        wait_welcome(game, timeout=240)
+        game.wait_welcome(timeout=240)
         game.key("a")
         game.wait_output(lambda o: STATS.search(o), timeout=240)
         lit = wait_still(game, "the end of the shot", timeout=240)

@@ -45,20 +45,6 @@ def start(cwd=SOURCE_DIR, env_extra=None, wrapper=()):
     return xdrive.Game(BINARY, cwd=cwd, env=environment(env_extra), wrapper=wrapper)
 
 
-def wait_welcome(game, timeout=30):
-    """Until the status bar shows "Welcome:" (8 characters of blue text ending before
-    x 80; "Loading.." and "Welcome .. " run further)."""
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if game.proc.poll() is not None:
-            raise AssertionError("game exited with %s before Welcome:\n%s" % (game.proc.returncode, game.stderr()))
-        cols = xdrive.blue_text_columns(game.screenshot())
-        if cols and 70 <= cols[-1] < 80 and cols[0] >= 8:
-            return
-        time.sleep(0.1)
-    raise AssertionError("status bar never showed Welcome:")
-
-
 def quit_game(game, timeout=30):
     game.key("q")
     try:
@@ -110,7 +96,7 @@ def case_closed_streams():
         game = start(env_extra=NO_AUDIO, wrapper=wrapper)
         try:
             game.wait_window()
-            wait_welcome(game)
+            game.wait_welcome()
             for fd in fds:
                 target = os.readlink("/proc/%d/fd/%d" % (game.proc.pid, fd))
                 check(target == "/dev/null", "%s closed: descriptor %d is %s" % (closed, fd, target))
@@ -155,7 +141,7 @@ def case_broken_pipe():
     game = PipedGame()
     try:
         game.wait_window()
-        wait_welcome(game)
+        game.wait_welcome()
         game.key("a")
         first = game.read_line()
         check(STATS.match(first), "first statistics line: %r" % first)
@@ -224,7 +210,7 @@ def case_fifo_sounds():
         game = start(cwd=tmp)
         try:
             game.wait_window()
-            wait_welcome(game)
+            game.wait_welcome()
             strike(game)
             out = game.wait_output(lambda o: STATS.search(o), timeout=120)
             check(len(STATS.findall(out)) == 1, "want one statistics line after the shot, got %r" % out)
@@ -292,7 +278,7 @@ def case_keys_from_launch():
     reference_game = start()
     try:
         reference_game.wait_window()
-        wait_welcome(reference_game)
+        reference_game.wait_welcome()
         reference = settled_table(reference_game)
         quit_game(reference_game)
     finally:
@@ -312,7 +298,7 @@ def case_keys_from_launch():
                 presser.stop()
             game.settle(1.5)  # the presses still queued
             if key != "a":  # a re-rack's shot puts its own message in the status bar
-                wait_welcome(game)
+                game.wait_welcome()
             image = settled_table(game)
             if key in "wt" and difference(reference, image) > 0.001:
                 game.key(key)  # an odd number of presses: toggle back

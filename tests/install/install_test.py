@@ -23,7 +23,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 CMAKE, BUILD_DIR, SOURCE_DIR, VERSION, LIBDIR, CASE = sys.argv[1:7]
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -189,20 +188,6 @@ def case_pkgconfig(tmp):
     check(r.stdout == README_REPORT, "the README's example printed %r" % r.stdout)
 
 
-def wait_welcome(game, timeout=60):
-    """Waits until the status bar shows "Welcome:": 8 characters of blue text, the last
-    one a colon ending before x 80 (as the end-to-end tests read it)."""
-    sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
-    import xdrive
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        cols = xdrive.blue_text_columns(game.screenshot())
-        if cols and 70 <= cols[-1] < 80 and cols[0] >= 8:
-            return
-        time.sleep(0.2)
-    raise AssertionError("status bar never showed Welcome:\nstderr: " + game.stderr())
-
-
 def start_game(binary, cwd, env):
     sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
     import xdrive
@@ -248,7 +233,7 @@ def case_game(tmp):
     game = start_game(binary, elsewhere, env)
     try:
         game.wait_window(timeout=60)
-        wait_welcome(game)
+        game.wait_welcome(timeout=60)
         check("rror" not in game.stderr(), "errors: " + game.stderr())
         game.key("q")
         status = game.wait_exit(timeout=60)
