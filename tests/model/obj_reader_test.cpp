@@ -309,6 +309,26 @@ TEST_F(ReadText, NumbersOfAVertexMayRunOntoTheNextLine) {
   EXPECT_EQ(m->vertexArray[3 * 2 + 0], 4.0f);
 }
 
+// Long runs of simple lines are counted in blocks; every line the block count does
+// not take must hand over to the statement-by-statement count at its start.
+TEST_F(ReadText, LinesOfEveryShapeAmongLongRunsCountAsStatements) {
+  const std::string run = "v 0 0 0\nv 1 0 0\nv 1 1 0\nvn 0 0 1\nvt 0 0\nf 1/1/1 2/1/1 3/1/1\n";
+  const std::string longFace = "f 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3\n";
+  ObjModel* m = read(run + run + "f 1 2\n 3 1\n" + run + "vn\t0 0 1\r\nf 4 5 6 4\r\n" + run + longFace + run +
+                     "f -1 -2 -3\n" + run + "f 1/1/1 2/1/1\n3/1/1\n" + run + run);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->vertexCount, 24u);
+  EXPECT_EQ(m->normalCount, 9u);
+  EXPECT_EQ(m->texCoordCount, 8u);
+  // 8 run faces, 2 + 2 from the faces that go on over a line end or end in CR LF,
+  // 34 from the long face, 1 from the signed one, 1 from the face that ends on "3/1/1".
+  ASSERT_EQ(m->triangleCount, 8u + 2 + 2 + 34 + 1 + 1);
+  EXPECT_EQ(corners(m->triangleArray[2].vertexIndex), (std::vector<uint32_t>{1, 2, 3}));
+  EXPECT_EQ(corners(m->triangleArray[3].vertexIndex), (std::vector<uint32_t>{1, 3, 1}));
+  EXPECT_EQ(corners(m->triangleArray[6].vertexIndex), (std::vector<uint32_t>{4, 6, 4}));
+  EXPECT_EQ(corners(m->triangleArray[6].normalIndex), (std::vector<uint32_t>{0, 0, 0}));
+}
+
 TEST(ReadObj, CarriageReturnsNeverEndUpInNames) {
   std::string error;
   ObjModel* m = glmTryReadOBJ(fixture("crlf.obj").c_str(), &error);
