@@ -130,11 +130,20 @@ ZELBAR_ALWAYS_INLINE bool parseFloatFast(const char* begin, const char* end, flo
 // parseInteger, inline, with indices of up to seven digits read in one step.
 ZELBAR_ALWAYS_INLINE bool parseIndexFast(const char* begin, const char* end, int64_t* out, const char** stop) {
   if (detail::kWordAtATime && end - begin >= 16) {
+    uint64_t value;
+    // Most indices carry no sign: their digits are read before looking for one.
+    int digits = detail::leadingDigits(begin, &value);
+    if (digits > 0 && digits < 8) {
+      *out = static_cast<int64_t>(value);
+      *stop = begin + digits;
+      return true;
+    }
     const char* p = begin;
     bool negative = *p == '-';
-    if (negative || *p == '+') ++p;
-    uint64_t value;
-    int digits = detail::leadingDigits(p, &value);
+    if (digits == 0 && (negative || *p == '+')) {
+      ++p;
+      digits = detail::leadingDigits(p, &value);
+    }
     if (digits == 0) return false;
     if (digits < 8) {
       *out = negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
