@@ -62,27 +62,41 @@ constexpr uint64_t kIntegerPowers[8] = {1, 10, 100, 1000, 10000, 100000, 1000000
 constexpr double kDoublePowers[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
 
 // The number of decimal digits that begin the eight bytes at p (8 when all of them
-// are digits) and, when fewer than eight, their value. The first byte that is not a
-// digit ends the run; what follows it does not matter (a borrow or carry only ever
-// runs into later bytes).
-ZELBAR_ALWAYS_INLINE int leadingDigits(const char* p, uint64_t* value) {
+// are digits) and, when fewer than eight, the eight bytes less '0' each: the low
+// `n` bytes are the digits' values, the rest do not matter (a borrow only ever runs
+// into later bytes).
+ZELBAR_ALWAYS_INLINE int digitRun(const char* p, uint64_t* bytes) {
   uint64_t v;
   std::memcpy(&v, p, 8);
   v -= 0x3030303030303030ull;
   uint64_t notDigit = (v | (v + 0x7676767676767676ull)) & 0x8080808080808080ull;
   if (!notDigit) return 8;
-  int n = __builtin_ctzll(notDigit) >> 3;
+  *bytes = v;
+  return __builtin_ctzll(notDigit) >> 3;
+}
+
+// The value of up to eight digit values held in the top bytes of v, first digit
+// lowest, with zero bytes below them: pairs, then pairs of pairs, then the two
+// halves, each step one multiplication.
+ZELBAR_ALWAYS_INLINE uint64_t digitsValue(uint64_t v) {
+  v = (v * 2561) >> 8;
+  v = ((v & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
+  v = ((v & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
+  return v;
+}
+
+// The number of decimal digits that begin the eight bytes at p (8 when all of them
+// are digits) and, when fewer than eight, their value.
+ZELBAR_ALWAYS_INLINE int leadingDigits(const char* p, uint64_t* value) {
+  uint64_t v = 0;
+  int n = digitRun(p, &v);
+  if (n == 8) return 8;
   if (n == 0) {
     *value = 0;
     return 0;
   }
-  // Move the digits to the top (the bytes below become leading zeros) and combine
-  // pairs, then pairs of pairs, then the two halves, each step one multiplication.
-  v <<= 8 * (8 - n);
-  v = (v * 2561) >> 8;
-  v = ((v & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
-  v = ((v & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
-  *value = v;
+  // Move the digits to the top (the bytes below become leading zeros).
+  *value = digitsValue(v << (8 * (8 - n)));
   return n;
 }
 
@@ -94,18 +108,28 @@ ZELBAR_ALWAYS_INLINE bool parseFloatFast(const char* begin, const char* end, flo
     const char* p = begin;
     bool negative = *p == '-';
     if (negative || *p == '+') ++p;
-    uint64_t whole = 0, fraction = 0;
-    int wholeDigits = detail::leadingDigits(p, &whole);
+    uint64_t wholeBytes = 0, fractionBytes = 0;
+    int wholeDigits = detail::digitRun(p, &wholeBytes);
     if (wholeDigits < 8) {
       p += wholeDigits;
       int fractionDigits = 0;
-      if (*p == '.') fractionDigits = detail::leadingDigits(p + 1, &fraction);
+      if (*p == '.') fractionDigits = detail::digitRun(p + 1, &fractionBytes);
       if (fractionDigits < 8 && wholeDigits + fractionDigits > 0) {
         if (*p == '.') p += 1 + fractionDigits;
         if (*p != 'e' && *p != 'E') {
+          // The digits of both sides side by side at the top of one word (zero
+          // bytes below), when they fit in eight: one conversion for both.
+          uint64_t whole = wholeDigits ? wholeBytes << (8 * (8 - wholeDigits)) : 0;
+          uint64_t fraction = fractionDigits ? fractionBytes << (8 * (8 - fractionDigits)) : 0;
+          uint64_t mantissa;
+          if (wholeDigits + fractionDigits <= 8) {
+            mantissa = detail::digitsValue((whole >> (8 * fractionDigits)) | fraction);
+          } else {
+            mantissa = detail::digitsValue(whole) * detail::kIntegerPowers[fractionDigits] +
+                       detail::digitsValue(fraction);
+          }
           // Below 10^14, so exact in a double; the power of ten is exact too, and the
           // one division rounds correctly (Clinger's fast path, as parseFloatAt).
-          uint64_t mantissa = whole * detail::kIntegerPowers[fractionDigits] + fraction;
           if (mantissa == 0) {
             *out = negative ? -0.0f : 0.0f;
             *stop = p;
