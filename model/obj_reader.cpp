@@ -251,10 +251,14 @@ inline bool readFloats(Stretch& h, int n, float* out) {
   const char* end = s.end();
   const char* p = s.position();
   for (int i = 0; i < n; ++i) {
-    while (p < end && zelbar_model::isBlank(*p)) ++p;
-    if (p >= end) {
-      s.setPosition(p);
-      return fail(h, p, "the file ends where a number was expected");
+    if (end - p >= 2 && *p == ' ' && !zelbar_model::isBlank(p[1])) {
+      ++p;  // the usual single space before the next number
+    } else {
+      while (p < end && zelbar_model::isBlank(*p)) ++p;
+      if (p >= end) {
+        s.setPosition(p);
+        return fail(h, p, "the file ends where a number was expected");
+      }
     }
     const char* stop;
     if (!zelbar_model::parseFloatFast(p, end, &out[i], &stop) || (stop < end && !zelbar_model::isBlank(*stop))) {
@@ -276,8 +280,12 @@ bool readTexCoord(Stretch& h, const char* keyword, float* out) {
   float numbers[3] = {0.0f, 0.0f, 0.0f};
   int read = 0;
   while (read < 3) {
-    while (p < end && *p != '\n' && zelbar_model::isBlank(*p)) ++p;
-    if (p >= end || *p == '\n' || *p == '#') break;
+    if (end - p >= 2 && *p == ' ' && !zelbar_model::isBlank(p[1]) && p[1] != '#') {
+      ++p;  // the usual single space before the next number
+    } else {
+      while (p < end && *p != '\n' && zelbar_model::isBlank(*p)) ++p;
+      if (p >= end || *p == '\n' || *p == '#') break;
+    }
     const char* stop;
     if (!zelbar_model::parseFloatFast(p, end, &numbers[read], &stop) || (stop < end && !zelbar_model::isBlank(*stop))) {
       s.setPosition(p);
@@ -322,14 +330,18 @@ FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, cons
   const bool noTexCoords = model->texCoordCount == 0, noNormals = model->normalCount == 0;
   Corner c[3];
   for (int corner = 0;; ++corner) {
-    while (p < end && zelbar_model::isBlank(*p)) ++p;
-    if (!zelbar_model::integerStart(p, end)) {
-      if (corner < 3) {
-        s.setPosition(p);
-        fail(h, keyword, "face with fewer than three vertices");
-        return FACE_FAILED;
+    if (end - p >= 2 && *p == ' ' && static_cast<unsigned char>(p[1] - '0') < 10) {
+      ++p;  // the usual single space before the next vertex
+    } else {
+      while (p < end && zelbar_model::isBlank(*p)) ++p;
+      if (!zelbar_model::integerStart(p, end)) {
+        if (corner < 3) {
+          s.setPosition(p);
+          fail(h, keyword, "face with fewer than three vertices");
+          return FACE_FAILED;
+        }
+        break;
       }
-      break;
     }
     const char* at = p;
     int64_t numbers[3] = {0, 0, 0};
