@@ -151,9 +151,11 @@ ZELBAR_ALWAYS_INLINE bool parseFloatFast(const char* begin, const char* end, flo
   return parseFloatAt(begin, end, out, stop);
 }
 
-// parseInteger, inline, with indices of up to seven digits read in one step.
+// parseInteger, inline, with indices of up to seven digits read in one step. With
+// `kRoomy` the caller has made sure that at least 16 bytes of text remain.
+template <bool kRoomy = false>
 ZELBAR_ALWAYS_INLINE bool parseIndexFast(const char* begin, const char* end, int64_t* out, const char** stop) {
-  if (detail::kWordAtATime && end - begin >= 16) {
+  if (detail::kWordAtATime && (kRoomy || end - begin >= 16)) {
     uint64_t value;
     // Most indices carry no sign: their digits are read before looking for one.
     int digits = detail::leadingDigits(begin, &value);

@@ -345,12 +345,25 @@ FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, cons
     }
     const char* at = p;
     int64_t numbers[3] = {0, 0, 0};
-    bool matches = zelbar_model::parseIndexFast(p, end, &numbers[0], &p);
-    if (matches && F == POSITION_NORMAL) {
-      matches = end - p >= 3 && p[0] == '/' && p[1] == '/' && zelbar_model::parseIndexFast(p + 2, end, &numbers[2], &p);
-    } else if (matches && texCoords) {
-      matches = p < end && *p == '/' && zelbar_model::parseIndexFast(p + 1, end, &numbers[1], &p);
-      if (matches && normals) matches = p < end && *p == '/' && zelbar_model::parseIndexFast(p + 1, end, &numbers[2], &p);
+    bool matches;
+    if (end - p >= 64) {
+      // A vertex word the fast parsers accept is at most three numbers of 14
+      // characters and two slashes, so every number of it has 16 bytes to read.
+      matches = zelbar_model::parseIndexFast<true>(p, end, &numbers[0], &p);
+      if (matches && F == POSITION_NORMAL) {
+        matches = p[0] == '/' && p[1] == '/' && zelbar_model::parseIndexFast<true>(p + 2, end, &numbers[2], &p);
+      } else if (matches && texCoords) {
+        matches = *p == '/' && zelbar_model::parseIndexFast<true>(p + 1, end, &numbers[1], &p);
+        if (matches && normals) matches = *p == '/' && zelbar_model::parseIndexFast<true>(p + 1, end, &numbers[2], &p);
+      }
+    } else {
+      matches = zelbar_model::parseIndexFast(p, end, &numbers[0], &p);
+      if (matches && F == POSITION_NORMAL) {
+        matches = end - p >= 3 && p[0] == '/' && p[1] == '/' && zelbar_model::parseIndexFast(p + 2, end, &numbers[2], &p);
+      } else if (matches && texCoords) {
+        matches = p < end && *p == '/' && zelbar_model::parseIndexFast(p + 1, end, &numbers[1], &p);
+        if (matches && normals) matches = p < end && *p == '/' && zelbar_model::parseIndexFast(p + 1, end, &numbers[2], &p);
+      }
     }
     if (!matches || (p < end && !zelbar_model::isBlank(*p))) {
       if (corner == 0 && guessed) return FACE_OTHER_FORM;
