@@ -45,6 +45,15 @@ def start(cwd=SOURCE_DIR, env_extra=None, wrapper=()):
     return xdrive.Game(BINARY, cwd=cwd, env=environment(env_extra), wrapper=wrapper)
 
 
+def expect_fatal_exit(game, what, timeout=60):
+    """The game ends by itself within the time with status 1, as after a fatal load error."""
+    try:
+        status = game.wait_exit(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("%s: the game still runs after %d s" % (what, timeout))
+    check(status == 1, "%s: exit status %s, want 1" % (what, status))
+
+
 def quit_game(game, timeout=30):
     game.key("q")
     try:
@@ -191,11 +200,7 @@ def case_fifo_data():
             make(os.path.join(tmp, "data", name))
             game = start(cwd=tmp)
             try:
-                try:
-                    status = game.wait_exit(timeout=60)
-                except subprocess.TimeoutExpired:
-                    raise AssertionError("%s: the game still runs after 60 s" % what)
-                check(status == 1, "%s: exit status %s, want 1" % (what, status))
+                expect_fatal_exit(game, what)
                 check(game.stderr().endswith(message), "%s: stderr %r" % (what, game.stderr()))
             finally:
                 game.kill()
@@ -236,11 +241,7 @@ def case_empty_model():
                 f.write(content)
             game = start(cwd=tmp)
             try:
-                try:
-                    status = game.wait_exit(timeout=60)
-                except subprocess.TimeoutExpired:
-                    raise AssertionError("%s: the game still runs after 60 s" % what)
-                check(status == 1, "%s: exit status %s, want 1" % (what, status))
+                expect_fatal_exit(game, what)
                 check(game.stderr() == "data/pooltable.obj: no triangles\n", "%s: stderr %r" % (what, game.stderr()))
                 check(game.stdout() == "", "%s: stdout %r" % (what, game.stdout()[:500]))
             finally:
