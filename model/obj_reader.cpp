@@ -238,7 +238,7 @@ inline bool readFloatHere(Stretch& h, float* out) {
   TextScanner& s = h.scanner;
   const char* begin = s.position();
   const char* stop = begin;
-  if (!zelbar_model::parseFloatFast(begin, s.end(), out, &stop) || (stop < s.end() && !zelbar_model::isBlank(*stop))) {
+  if (!zelbar_model::parseFloatToken(begin, s.end(), out, &stop)) {
     return fail(h, begin,
                 "\"" + zelbar_model::messageName(std::string(begin, s.tokenEndFrom(begin))) + "\" is not a number");
   }
@@ -246,26 +246,37 @@ inline bool readFloatHere(Stretch& h, float* out) {
   return true;
 }
 
+// Reads the short decimals that follow one space each at *cursor, up to n of them,
+// and moves the cursor after them: how many it read. Kept apart from the general way
+// so that its loop holds everything in registers.
+ZELBAR_ALWAYS_INLINE int readShortDecimals(const char** cursor, const char* end, int n, float* out) {
+  const char* p = *cursor;
+  int i = 0;
+  while (i < n && end - p > zelbar_model::detail::kShortDecimalRoom && *p == ' ' &&
+         zelbar_model::detail::shortDecimalToken(p + 1, &out[i], &p)) {
+    ++i;
+  }
+  *cursor = p;
+  return i;
+}
+
 inline bool readFloats(Stretch& h, int n, float* out) {
   TextScanner& s = h.scanner;
   const char* end = s.end();
   const char* p = s.position();
-  for (int i = 0; i < n; ++i) {
-    if (end - p >= 2 && *p == ' ' && !zelbar_model::isBlank(p[1])) {
-      ++p;  // the usual single space before the next number
-    } else {
-      while (p < end && zelbar_model::isBlank(*p)) ++p;
-      if (p >= end) {
-        s.setPosition(p);
-        return fail(h, p, "the file ends where a number was expected");
-      }
+  for (int i = readShortDecimals(&p, end, n, out); i < n; ++i) {
+    while (p < end && zelbar_model::isBlank(*p)) ++p;
+    if (p >= end) {
+      s.setPosition(p);
+      return fail(h, p, "the file ends where a number was expected");
     }
     const char* stop;
-    if (!zelbar_model::parseFloatFast(p, end, &out[i], &stop) || (stop < end && !zelbar_model::isBlank(*stop))) {
+    if (!zelbar_model::parseFloatToken(p, end, &out[i], &stop)) {
       s.setPosition(p);
       return readFloatHere(h, &out[i]);  // reports the token
     }
     p = stop;
+    i += readShortDecimals(&p, end, n - i - 1, &out[i + 1]);
   }
   s.setPosition(p);
   return true;
@@ -280,14 +291,16 @@ bool readTexCoord(Stretch& h, const char* keyword, float* out) {
   float numbers[3] = {0.0f, 0.0f, 0.0f};
   int read = 0;
   while (read < 3) {
-    if (end - p >= 2 && *p == ' ' && !zelbar_model::isBlank(p[1]) && p[1] != '#') {
-      ++p;  // the usual single space before the next number
-    } else {
-      while (p < end && *p != '\n' && zelbar_model::isBlank(*p)) ++p;
-      if (p >= end || *p == '\n' || *p == '#') break;
+    // Mostly one space, then a short decimal, with room behind it.
+    if (end - p > zelbar_model::detail::kShortDecimalRoom && *p == ' ' &&
+        zelbar_model::detail::shortDecimalToken(p + 1, &numbers[read], &p)) {
+      ++read;
+      continue;
     }
+    while (p < end && *p != '\n' && zelbar_model::isBlank(*p)) ++p;
+    if (p >= end || *p == '\n' || *p == '#') break;
     const char* stop;
-    if (!zelbar_model::parseFloatFast(p, end, &numbers[read], &stop) || (stop < end && !zelbar_model::isBlank(*stop))) {
+    if (!zelbar_model::parseFloatToken(p, end, &numbers[read], &stop)) {
       s.setPosition(p);
       return readFloatHere(h, &numbers[read]);  // reports the token
     }
