@@ -103,7 +103,7 @@ ZELBAR_ALWAYS_INLINE int leadingDigits(const char* p, uint64_t* value) {
 }
 
 // The bytes a caller must leave readable from the start of a number for
-// shortDecimalToken: the number's first nine bytes and the one after them.
+// shortDecimalToken: a sign, eight digits and a point, and the byte after them.
 constexpr long kShortDecimalRoom = 11;
 
 // 10^f for f fraction digits, for a positive and a negative number: dividing by the
@@ -122,6 +122,7 @@ constexpr double kSignedPowers[9][2] = {{1e0, -1e0}, {1e1, -1e1}, {1e2, -1e2}, {
 // double result is never a rounded value that lies halfway between two floats (every
 // mantissa and point position was tried), so rounding it to float gives strtof's value.
 ZELBAR_ALWAYS_INLINE bool shortDecimalToken(const char* p, float* out, const char** stop) {
+  if (!kWordAtATime) return false;
   constexpr uint64_t kZeros = 0x3030303030303030ull, kHigh = 0x8080808080808080ull;
   constexpr uint64_t kAboveNine = 0x7676767676767676ull - kZeros;  // w + this: w - '0' + 0x76 per byte
   size_t negative = *p == '-';
@@ -212,7 +213,8 @@ ZELBAR_ALWAYS_INLINE bool parseFloatFast(const char* begin, const char* end, flo
 // parseFloatAt for a number that must end at a blank or at the end of the text: true
 // with its value and the position after it when it does, false otherwise.
 ZELBAR_ALWAYS_INLINE bool parseFloatToken(const char* begin, const char* end, float* out, const char** stop) {
-  if (detail::kWordAtATime && end - begin >= detail::kShortDecimalRoom && detail::shortDecimalToken(begin, out, stop)) {
+  if (detail::kWordAtATime && end - begin >= detail::kShortDecimalRoom &&
+      detail::shortDecimalToken(begin, out, stop)) {
     return true;
   }
   return parseFloatFast(begin, end, out, stop) && (*stop == end || isBlank(**stop));

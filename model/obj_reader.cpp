@@ -246,25 +246,26 @@ inline bool readFloatHere(Stretch& h, float* out) {
   return true;
 }
 
-// Reads the short decimals that follow one space each at *cursor, up to n of them,
-// and moves the cursor after them: how many it read. Kept apart from the general way
-// so that its loop holds everything in registers.
-ZELBAR_ALWAYS_INLINE int readShortDecimals(const char** cursor, const char* end, int n, float* out) {
-  const char* p = *cursor;
-  int i = 0;
-  while (i < n && end - p > zelbar_model::detail::kShortDecimalRoom && *p == ' ' &&
-         zelbar_model::detail::shortDecimalToken(p + 1, &out[i], &p)) {
-    ++i;
+// The n numbers at the cursor when each follows one space and is a short decimal
+// (see shortDecimalToken) with room behind it, as in most files: true with them
+// stored and the cursor after them. False otherwise, with the cursor where it was;
+// the general way below then reads the line from the start.
+template <int n>
+ZELBAR_ALWAYS_INLINE bool readShortDecimals(TextScanner& s, float* out) {
+  const char* p = s.position();
+  if (s.end() - p <= n * zelbar_model::detail::kShortDecimalRoom) return false;
+  for (int i = 0; i < n; ++i) {
+    if (*p != ' ' || !zelbar_model::detail::shortDecimalToken(p + 1, &out[i], &p)) return false;
   }
-  *cursor = p;
-  return i;
+  s.setPosition(p);
+  return true;
 }
 
-inline bool readFloats(Stretch& h, int n, float* out) {
+bool readFloats(Stretch& h, int n, float* out) {
   TextScanner& s = h.scanner;
   const char* end = s.end();
   const char* p = s.position();
-  for (int i = readShortDecimals(&p, end, n, out); i < n; ++i) {
+  for (int i = 0; i < n; ++i) {
     while (p < end && zelbar_model::isBlank(*p)) ++p;
     if (p >= end) {
       s.setPosition(p);
@@ -276,7 +277,6 @@ inline bool readFloats(Stretch& h, int n, float* out) {
       return readFloatHere(h, &out[i]);  // reports the token
     }
     p = stop;
-    i += readShortDecimals(&p, end, n - i - 1, &out[i + 1]);
   }
   s.setPosition(p);
   return true;
@@ -286,17 +286,18 @@ inline bool readFloats(Stretch& h, int n, float* out) {
 // absent, w is read and dropped). A comment may follow the numbers.
 bool readTexCoord(Stretch& h, const char* keyword, float* out) {
   TextScanner& s = h.scanner;
+  // Mostly u and v, then the line end.
+  const char* start = s.position();
+  if (readShortDecimals<2>(s, out)) {
+    const char* p = s.position();
+    if (*p == '\n' || (*p == '\r' && s.end() - p >= 2 && p[1] == '\n')) return true;
+    s.setPosition(start);
+  }
   const char* end = s.end();
   const char* p = s.position();
   float numbers[3] = {0.0f, 0.0f, 0.0f};
   int read = 0;
   while (read < 3) {
-    // Mostly one space, then a short decimal, with room behind it.
-    if (end - p > zelbar_model::detail::kShortDecimalRoom && *p == ' ' &&
-        zelbar_model::detail::shortDecimalToken(p + 1, &numbers[read], &p)) {
-      ++read;
-      continue;
-    }
     while (p < end && *p != '\n' && zelbar_model::isBlank(*p)) ++p;
     if (p >= end || *p == '\n' || *p == '#') break;
     const char* stop;
@@ -724,11 +725,13 @@ bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>
         if (tokenEnd - token == 1) {
           if (soFar[0] >= model->vertexCount) return fail(h, token, "more positions than counted");
           ++soFar[0];
-          if (!readFloats(h, 3, &model->vertexArray[3 * size_t(soFar[0])])) return false;
+          float* out = &model->vertexArray[3 * size_t(soFar[0])];
+          if (!readShortDecimals<3>(s, out) && !readFloats(h, 3, out)) return false;
         } else if (token[1] == 'n') {
           if (soFar[2] >= model->normalCount) return fail(h, token, "more normals than counted");
           ++soFar[2];
-          if (!readFloats(h, 3, &model->normalArray[3 * size_t(soFar[2])])) return false;
+          float* out = &model->normalArray[3 * size_t(soFar[2])];
+          if (!readShortDecimals<3>(s, out) && !readFloats(h, 3, out)) return false;
         } else if (token[1] == 't') {
           if (soFar[1] >= model->texCoordCount) return fail(h, token, "more texture coordinates than counted");
           ++soFar[1];
