@@ -239,7 +239,7 @@ inline bool readFloatHere(Stretch& h, float* out) {
   TextScanner& s = h.scanner;
   const char* begin = s.position();
   const char* stop = begin;
-  if (!zelbar_model::parseFloatFast(begin, s.end(), out, &stop) || (stop < s.end() && !zelbar_model::isBlank(*stop))) {
+  if (!zelbar_model::parseFloatToken(begin, s.end(), out, &stop)) {
     return fail(h, begin,
                 "\"" + zelbar_model::messageName(std::string(begin, s.tokenEndFrom(begin))) + "\" is not a number");
   }
@@ -247,22 +247,33 @@ inline bool readFloatHere(Stretch& h, float* out) {
   return true;
 }
 
-inline bool readFloats(Stretch& h, int n, float* out) {
+// The n numbers at the cursor when each follows one space and is a short decimal
+// (see shortDecimalToken) with room behind it, as in most files: true with them
+// stored and the cursor after them. False otherwise, with the cursor where it was;
+// the general way below then reads the line from the start.
+template <int n>
+ZELBAR_ALWAYS_INLINE bool readShortDecimals(TextScanner& s, float* out) {
+  const char* p = s.position();
+  if (s.end() - p <= n * zelbar_model::detail::kShortDecimalRoom) return false;
+  for (int i = 0; i < n; ++i) {
+    if (*p != ' ' || !zelbar_model::detail::shortDecimalToken(p + 1, &out[i], &p)) return false;
+  }
+  s.setPosition(p);
+  return true;
+}
+
+bool readFloats(Stretch& h, int n, float* out) {
   TextScanner& s = h.scanner;
   const char* end = s.end();
   const char* p = s.position();
   for (int i = 0; i < n; ++i) {
-    if (end - p >= 2 && *p == ' ' && !zelbar_model::isBlank(p[1])) {
-      ++p;  // the usual single space before the next number
-    } else {
-      while (p < end && zelbar_model::isBlank(*p)) ++p;
-      if (p >= end) {
-        s.setPosition(p);
-        return fail(h, p, "the file ends where a number was expected");
-      }
+    while (p < end && zelbar_model::isBlank(*p)) ++p;
+    if (p >= end) {
+      s.setPosition(p);
+      return fail(h, p, "the file ends where a number was expected");
     }
     const char* stop;
-    if (!zelbar_model::parseFloatFast(p, end, &out[i], &stop) || (stop < end && !zelbar_model::isBlank(*stop))) {
+    if (!zelbar_model::parseFloatToken(p, end, &out[i], &stop)) {
       s.setPosition(p);
       return readFloatHere(h, &out[i]);  // reports the token
     }
@@ -276,19 +287,22 @@ inline bool readFloats(Stretch& h, int n, float* out) {
 // absent, w is read and dropped). A comment may follow the numbers.
 bool readTexCoord(Stretch& h, const char* keyword, float* out) {
   TextScanner& s = h.scanner;
+  // Mostly u and v, then the line end.
+  const char* start = s.position();
+  if (readShortDecimals<2>(s, out)) {
+    const char* p = s.position();
+    if (*p == '\n' || (*p == '\r' && s.end() - p >= 2 && p[1] == '\n')) return true;
+    s.setPosition(start);
+  }
   const char* end = s.end();
   const char* p = s.position();
   float numbers[3] = {0.0f, 0.0f, 0.0f};
   int read = 0;
   while (read < 3) {
-    if (end - p >= 2 && *p == ' ' && !zelbar_model::isBlank(p[1]) && p[1] != '#') {
-      ++p;  // the usual single space before the next number
-    } else {
-      while (p < end && *p != '\n' && zelbar_model::isBlank(*p)) ++p;
-      if (p >= end || *p == '\n' || *p == '#') break;
-    }
+    while (p < end && *p != '\n' && zelbar_model::isBlank(*p)) ++p;
+    if (p >= end || *p == '\n' || *p == '#') break;
     const char* stop;
-    if (!zelbar_model::parseFloatFast(p, end, &numbers[read], &stop) || (stop < end && !zelbar_model::isBlank(*stop))) {
+    if (!zelbar_model::parseFloatToken(p, end, &numbers[read], &stop)) {
       s.setPosition(p);
       return readFloatHere(h, &numbers[read]);  // reports the token
     }
@@ -609,11 +623,13 @@ bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>
         if (tokenEnd - token == 1) {
           if (soFar[0] >= model->vertexCount) return fail(h, token, "more positions than counted");
           ++soFar[0];
-          if (!readFloats(h, 3, &model->vertexArray[3 * size_t(soFar[0])])) return false;
+          float* out = &model->vertexArray[3 * size_t(soFar[0])];
+          if (!readShortDecimals<3>(s, out) && !readFloats(h, 3, out)) return false;
         } else if (token[1] == 'n') {
           if (soFar[2] >= model->normalCount) return fail(h, token, "more normals than counted");
           ++soFar[2];
-          if (!readFloats(h, 3, &model->normalArray[3 * size_t(soFar[2])])) return false;
+          float* out = &model->normalArray[3 * size_t(soFar[2])];
+          if (!readShortDecimals<3>(s, out) && !readFloats(h, 3, out)) return false;
         } else if (token[1] == 't') {
           if (soFar[1] >= model->texCoordCount) return fail(h, token, "more texture coordinates than counted");
           ++soFar[1];
