@@ -21,6 +21,7 @@
 #include "model/model_strings.h"
 #include "model/name_index.h"
 #include "model/number_parser.h"
+#include "model/plain_line_counter.h"
 #include "model/text_file.h"
 #include "model/text_scanner.h"
 
@@ -489,117 +490,6 @@ inline bool plainFaceCorners(const char* p, const char* end, uint64_t* corners, 
   return false;
 }
 
-#if defined(__SSE2__)
-// 64 bytes from p as one bit per byte: line feeds, blanks (space, tab, carriage
-// return), vertex word characters ('/' to '9') and slashes.
-struct Block64 {
-  const char* base;
-  uint64_t feeds, blanks, words, slashes;
-  bool faceMasks;
-};
-
-inline uint64_t mask64(const char* p, __m128i c) {
-  uint64_t m = 0;
-#pragma GCC unroll 4
-  for (int i = 0; i < 4; ++i) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-    m |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, c)))) << (16 * i);
-  }
-  return m;
-}
-
-inline void faceMasks(Block64* b) {
-  const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r');
-  const __m128i slash = _mm_set1_epi8('/');
-  const __m128i belowWord = _mm_set1_epi8('/' - 1), aboveWord = _mm_set1_epi8('9' + 1);
-  b->blanks = b->words = b->slashes = 0;
-#pragma GCC unroll 4
-  for (int i = 0; i < 4; ++i) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b->base + 16 * i));
-    unsigned word = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(x, belowWord), _mm_cmplt_epi8(x, aboveWord))));
-    unsigned blank = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, tab)), _mm_cmpeq_epi8(x, cr))));
-    unsigned slashes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, slash)));
-    b->words |= uint64_t(word) << (16 * i);
-    b->blanks |= uint64_t(blank) << (16 * i);
-    b->slashes |= uint64_t(slashes) << (16 * i);
-  }
-  b->faceMasks = true;
-}
-#endif
-
-// Counts the run of plain lines that begins at the line start p, without the
-// statement-by-statement scanner: lines that begin "v ", "vn " or "vt " (counted by
-// their keyword alone, as the counting pass does) and face lines "f " that
-// plainFaceCorners would count in full, with at least three vertex words. Returns the
-// start of the first line it leaves to the general count: any other line, one at or
-// after the stretch's stop, one longer than 64 bytes, and the text's last 64 bytes.
-// The counts come out as the general count gives them, line by line.
-inline const char* countPlainLines(Stretch& h, const char* p, uint32_t group) {
-#if defined(__SSE2__)
-  const char* end = h.scanner.end();
-  const char* stop = h.stop;
-  const __m128i feed = _mm_set1_epi8('\n');
-  Block64 b{nullptr, 0, 0, 0, 0, false};
-  uint64_t vertices = 0, normals = 0, texCoords = 0, triangles = 0;
-  while (p < stop) {
-    ptrdiff_t o = b.base ? p - b.base : 64;
-    uint64_t after = o < 60 ? b.feeds >> o : 0;
-    if (!after) {
-      if (end - p < 64) break;
-      b.base = p;
-      b.feeds = mask64(p, feed);
-      b.faceMasks = false;
-      o = 0;
-      after = b.feeds;
-      if (!after) break;
-    }
-    int e = int(o) + __builtin_ctzll(after);  // the line feed, within the block
-    const char* next = b.base + e + 1;
-    char c0 = p[0], c1 = p[1];
-    if (c0 == 'v') {
-      if (c1 == ' ') {
-        ++vertices;
-      } else if (p[2] == ' ' && c1 == 'n') {
-        ++normals;
-      } else if (p[2] == ' ' && c1 == 't') {
-        ++texCoords;
-      } else {
-        break;
-      }
-    } else if (c0 == 'f' && c1 == ' ') {
-      if (!b.faceMasks) faceMasks(&b);
-      uint64_t line = ((uint64_t(1) << e) - 1) & ~((uint64_t(2) << o) - 1);  // after "f", before the feed
-      if (~(b.words | b.blanks) & line) break;
-      uint64_t starts = b.words & ~(b.words << 1) & line;
-      if (starts & b.slashes) break;
-      // A next line that begins with a blank or a number may go on with this face.
-      if (next < end && (zelbar_model::isBlank(*next) || zelbar_model::integerStart(next, end) || *next == '+' ||
-                         *next == '-')) {
-        break;
-      }
-      uint64_t corners = 0;
-      for (; starts; starts &= starts - 1) ++corners;
-      if (corners < 3 || h.triangles + triangles + corners - 2 > kMaxCount) break;
-      triangles += corners - 2;
-      h.groupTriangles[group] += corners - 2;
-    } else {
-      break;
-    }
-    p = next;
-  }
-  h.vertices += vertices;
-  h.normals += normals;
-  h.texCoords += texCoords;
-  h.triangles += triangles;
-#else
-  (void)h;
-  (void)group;
-#endif
-  return p;
-}
-
 // Counts positions, normals, texture coordinates, triangles and each group's
 // triangles of the stretch, and notes its material libraries and group lines. Stops
 // at the first error, as reading the whole file would.
@@ -614,7 +504,15 @@ bool countStretch(Stretch& h) {
   const char* tokenEnd;
   for (;;) {
     const char* p = s.position();
-    if (p == s.begin() || p[-1] == '\n') s.setPosition(countPlainLines(h, p, group));
+    if (p == s.begin() || p[-1] == '\n') {
+      zelbar_model::PlainLineCounter::Counts plain;
+      s.setPosition(zelbar_model::PlainLineCounter::count(p, h.stop, s.end(), kMaxCount - h.triangles, &plain));
+      h.vertices += plain.vertices;
+      h.normals += plain.normals;
+      h.texCoords += plain.texCoords;
+      h.triangles += plain.triangles;
+      h.groupTriangles[group] += plain.triangles;
+    }
     if (!s.nextKeyword(&token, &tokenEnd) || token >= h.stop) break;
     switch (token[0]) {
       case 'v':
