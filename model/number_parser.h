@@ -8,6 +8,10 @@
 
 #include "model/text_scanner.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(__GNUC__)
 #define ZELBAR_ALWAYS_INLINE inline __attribute__((always_inline))
 #else
@@ -111,6 +115,21 @@ constexpr long kShortDecimalRoom = 11;
 constexpr double kSignedPowers[9][2] = {{1e0, -1e0}, {1e1, -1e1}, {1e2, -1e2}, {1e3, -1e3}, {1e4, -1e4},
                                         {1e5, -1e5}, {1e6, -1e6}, {1e7, -1e7}, {1e8, -1e8}};
 
+// digitsValue as a double. With SSE2, three multiply-adds of neighbours (pairs, fours,
+// eights) in 16-bit lanes take fewer instructions than the word-wide multiplications
+// with their masks.
+ZELBAR_ALWAYS_INLINE double digitsAsDouble(uint64_t v) {
+#if defined(__SSE2__)
+  __m128i lanes = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<int64_t>(v)), _mm_setzero_si128());
+  __m128i pairs = _mm_madd_epi16(lanes, _mm_set1_epi32(0x0001000A));  // 10 * first + second
+  __m128i fours = _mm_madd_epi16(_mm_packs_epi32(pairs, pairs), _mm_set1_epi32(0x00010064));
+  __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
+  return _mm_cvtsd_f64(_mm_cvtepi32_pd(eights));
+#else
+  return static_cast<double>(static_cast<int64_t>(digitsValue(v)));
+#endif
+}
+
 // A number -?digits[.digits] with one to eight digits in all, followed by a blank, at
 // p, where kShortDecimalRoom bytes are readable: its value and the position after it.
 // False for anything else (a plus sign, longer numbers, exponents, other followers),
@@ -152,8 +171,7 @@ ZELBAR_ALWAYS_INLINE bool shortDecimalToken(const char* p, float* out, const cha
   }
   if (!kBlanks.blank[static_cast<unsigned char>(*after)]) return false;
   // Move the digits to the top (the bytes below become leading zeros).
-  uint64_t mantissa = digitsValue(values << ((0u - wholeBits) & 63));
-  double value = static_cast<double>(static_cast<int64_t>(mantissa)) / kSignedPowers[fraction][negative];
+  double value = digitsAsDouble(values << ((0u - wholeBits) & 63)) / kSignedPowers[fraction][negative];
   *out = static_cast<float>(value);
   *stop = after;
   return true;

@@ -255,6 +255,7 @@ template <int n>
 ZELBAR_ALWAYS_INLINE bool readShortDecimals(TextScanner& s, float* out) {
   const char* p = s.position();
   if (s.end() - p <= n * zelbar_model::detail::kShortDecimalRoom) return false;
+#pragma GCC unroll 3
   for (int i = 0; i < n; ++i) {
     if (*p != ' ' || !zelbar_model::detail::shortDecimalToken(p + 1, &out[i], &p)) return false;
   }
