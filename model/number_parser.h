@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(__GNUC__)
 #define ZELBAR_ALWAYS_INLINE inline __attribute__((always_inline))
 #else
@@ -99,6 +103,17 @@ ZELBAR_ALWAYS_INLINE int leadingDigits(const char* p, uint64_t* value) {
   *value = digitsValue(v << (8 * (8 - n)));
   return n;
 }
+
+#if defined(__SSE2__)
+// digitsValue for both 64-bit lanes of x at once (at most eight digit values at the
+// top of each, first digit lowest, zero bytes below).
+ZELBAR_ALWAYS_INLINE __m128i digitsValueLanes(__m128i x) {
+  const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(x, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+                                      _mm_srli_epi16(x, 8));
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));  // 100 * high pair + low pair
+  return _mm_add_epi64(_mm_mul_epu32(fours, _mm_set1_epi64x(10000)), _mm_srli_epi64(fours, 32));
+}
+#endif
 
 }  // namespace detail
 
