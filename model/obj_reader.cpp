@@ -433,34 +433,31 @@ __attribute__((noinline)) FaceResult fillFaceCarefully(Stretch& h, const ObjMode
   return FACE_READ;
 }
 
-#if defined(__SSE2__) && defined(__x86_64__)
-constexpr bool kQuickVertexWords = zelbar_model::detail::kWordAtATime;
-#else
-constexpr bool kQuickVertexWords = false;
-#endif
-
 // The bytes a quick vertex word may look at from its start.
 constexpr ptrdiff_t kQuickWordRoom = 48;
 
-// Reads the vertex word of form F at p (where kQuickWordRoom bytes remain) in one
-// step when it is the usual kind: unsigned numbers of one to eight digits and a blank
-// after the word. Sets the numbers (those the form carries) and the word's length;
-// false for any other word, which fillFaceCarefully then reads or reports.
-template <FaceForm F>
-ZELBAR_ALWAYS_INLINE bool quickVertexWord(const char* p, uint32_t numbers[3], unsigned* length) {
 #if defined(__SSE2__) && defined(__x86_64__)
-  // A byte is a digit when adding 0x50 takes it to -128..-119 ('0' to '9').
-  const __m128i shift = _mm_set1_epi8(0x50), top = _mm_set1_epi8(-118);
+// Reads the vertex word of form F at p (where kQuickWordRoom bytes remain) in one
+// step when it is the usual kind: unsigned numbers of one to eight digits. Sets the
+// numbers in the 32-bit lanes of *numbers (position, texture coordinate, normal; 0
+// for those the form does not carry) and the word's length, the caller checks the
+// byte after it; false for any other word, which fillFaceCarefully then reads or
+// reports.
+template <FaceForm F>
+ZELBAR_ALWAYS_INLINE bool quickVertexWord(const char* p, __m128i* numbers, size_t* length) {
+  // Adding 0x50 takes the digits to -128..-119 and nothing else below -118, so adding
+  // 118 more with saturation leaves the sign bit set on the digits alone.
+  const __m128i shift = _mm_set1_epi8(0x50), saturate = _mm_set1_epi8(118);
   const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
   const uint32_t digits =
-      static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(low, shift), top))) |
-      static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(high, shift), top))) << 16;
+      static_cast<uint32_t>(_mm_movemask_epi8(_mm_adds_epi8(_mm_add_epi8(low, shift), saturate))) |
+      static_cast<uint32_t>(_mm_movemask_epi8(_mm_adds_epi8(_mm_add_epi8(high, shift), saturate))) << 16;
   // Every byte that is not a digit, the ones past the 32 counted as such, so that each
   // of the first three is found whatever the word holds.
   uint64_t others = ~uint64_t(digits);
-  const unsigned first = static_cast<unsigned>(__builtin_ctzll(others));
-  unsigned stop = first, second = 0;
+  const size_t first = static_cast<unsigned>(__builtin_ctzll(others));
+  size_t stop = first, second = 0;
   if (F != POSITION_ONLY) {
     others &= others - 1;
     second = static_cast<unsigned>(__builtin_ctzll(others));
@@ -487,50 +484,26 @@ ZELBAR_ALWAYS_INLINE bool quickVertexWord(const char* p, uint32_t numbers[3], un
       fits = first - 1 < 8;
       break;
   }
-  if (!fits || !zelbar_model::isBlank(p[stop])) return false;
+  if (!fits) return false;
   // Each number's eight bytes with its digits moved to the top and the bytes after it
   // shifted out; the zero bytes below stay zero when '0' is taken off with saturation.
-  auto digitsAtTop = [](const char* from, unsigned count) {
+  auto digitsAtTop = [](const char* from, size_t count) {
     uint64_t v;
     std::memcpy(&v, from, 8);
-    return static_cast<long long>(v << ((64 - 8 * count) & 63));
+    return static_cast<long long>(v << (64 - 8 * count));
   };
+  const long long position = digitsAtTop(p, first);
+  long long texCoord = 0, normal = 0;
+  if (F == POSITION_TEXTURE_NORMAL) texCoord = digitsAtTop(p + first + 1, second - first - 1);
+  if (F == POSITION_TEXTURE) texCoord = digitsAtTop(p + first + 1, stop - first - 1);
+  if (F == POSITION_TEXTURE_NORMAL || F == POSITION_NORMAL) normal = digitsAtTop(p + second + 1, stop - second - 1);
   const __m128i zero = _mm_set1_epi8('0');
-  const long long a = digitsAtTop(p, first);
-  switch (F) {
-    case POSITION_TEXTURE_NORMAL: {
-      const long long b = digitsAtTop(p + first + 1, second - first - 1);
-      const long long c = digitsAtTop(p + second + 1, stop - second - 1);
-      const __m128i ab = zelbar_model::detail::digitsValueLanes(_mm_subs_epu8(_mm_set_epi64x(b, a), zero));
-      const __m128i cc = zelbar_model::detail::digitsValueLanes(_mm_subs_epu8(_mm_cvtsi64_si128(c), zero));
-      numbers[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(ab));
-      numbers[1] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(ab, ab)));
-      numbers[2] = static_cast<uint32_t>(_mm_cvtsi128_si32(cc));
-      break;
-    }
-    case POSITION_TEXTURE:
-    case POSITION_NORMAL: {
-      const long long b = F == POSITION_TEXTURE ? digitsAtTop(p + first + 1, stop - first - 1)
-                                                : digitsAtTop(p + second + 1, stop - second - 1);
-      const __m128i ab = zelbar_model::detail::digitsValueLanes(_mm_subs_epu8(_mm_set_epi64x(b, a), zero));
-      numbers[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(ab));
-      numbers[F == POSITION_TEXTURE ? 1 : 2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(ab, ab)));
-      break;
-    }
-    default:
-      numbers[0] = static_cast<uint32_t>(
-          zelbar_model::detail::digitsValue(static_cast<uint64_t>(a) - (0x3030303030303030ull << ((64 - 8 * first) & 63))));
-      break;
-  }
+  *numbers = zelbar_model::detail::digitsValues(_mm_subs_epu8(_mm_set_epi64x(texCoord, position), zero),
+                                                _mm_subs_epu8(_mm_set_epi64x(0, normal), zero));
   *length = stop;
   return true;
-#else
-  (void)p;
-  (void)numbers;
-  (void)length;
-  return false;
-#endif
 }
+#endif
 
 // Corner k (0 to 2) of a stored triangle.
 inline Corner cornerOf(const ObjTriangle& t, int k) {
@@ -554,30 +527,35 @@ FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, cons
   constexpr bool normals = F == POSITION_TEXTURE_NORMAL || F == POSITION_NORMAL;
   FaceProgress at{s.position(), 0, {0, 0, 0}, {0, 0, 0}};
   // References to attributes the file has none of go the careful way, which warns.
-  if (kQuickVertexWords && !(texCoords && model->texCoordCount == 0) && !(normals && model->normalCount == 0)) {
-    const char* const end = s.end();
+#if defined(__SSE2__) && defined(__x86_64__)
+  if (!(texCoords && model->texCoordCount == 0) && !(normals && model->normalCount == 0) &&
+      s.end() - at.p >= kQuickWordRoom) {
+    const char* const quickEnd = s.end() - kQuickWordRoom;  // the last place a quick word may start
     const char* const firstKeyword = keyword;
     const char* resume = nullptr;  // where fillStretch goes on when every face read is whole
     const char* p = at.p;
-    const uint32_t positions = soFar[0], texCoordsRead = soFar[1], normalsRead = soFar[2];
-    ObjTriangle* const triangles = sink->triangles;
-    uint32_t* const indices = sink->indices;
-    const uint32_t firstTriangle = sink->next, firstEntry = *sink->fill;
+    // The counts read so far, for "at least 1 and at most the count" in one signed
+    // comparison per lane: number + 0x7FFFFFFF against count ^ 0x80000000.
+    const __m128i counts = _mm_xor_si128(_mm_set_epi32(0, int(soFar[2]), int(soFar[1]), int(soFar[0])),
+                                         _mm_set1_epi32(int(0x80000000u)));
+    const __m128i toSigned = _mm_set1_epi32(0x7FFFFFFF);
+    constexpr int kCarried = 0x000F | (texCoords ? 0x00F0 : 0) | (normals ? 0x0F00 : 0);  // movemask bits
+    const uint32_t firstTriangle = sink->next;
     // One past the last triangle this group's slice and the array have room for.
-    const uint32_t roomEnd = firstTriangle + std::min(sink->count - firstTriangle, sink->limit - firstEntry);
+    const uint32_t roomEnd = firstTriangle + std::min(sink->count - firstTriangle, sink->limit - *sink->fill);
     uint32_t next = firstTriangle;
-    int corner = 0;
+    ObjTriangle* t = &sink->triangles[next];  // the triangle the next corner goes into
+    uint32_t* entry = &sink->indices[*sink->fill];
+    unsigned corner = 0;
     for (;;) {
-      uint32_t numbers[3] = {0, 0, 0};
-      unsigned length;
-      // One unsigned comparison each for "at least 1 and at most the count read".
-      if (end - p < kQuickWordRoom || next >= roomEnd || !quickVertexWord<F>(p, numbers, &length) ||
-          numbers[0] - 1 >= positions || (texCoords && numbers[1] - 1 >= texCoordsRead) ||
-          (normals && numbers[2] - 1 >= normalsRead)) {
+      __m128i numbers;
+      size_t length;
+      if (p > quickEnd || next >= roomEnd || !quickVertexWord<F>(p, &numbers, &length) ||
+          (p[length] != ' ' && !zelbar_model::isBlank(p[length])) ||
+          (_mm_movemask_epi8(_mm_cmpgt_epi32(counts, _mm_add_epi32(numbers, toSigned))) & kCarried) != kCarried) {
         break;
       }
-      ObjTriangle* t = &triangles[next];
-      int k = corner;
+      unsigned k = corner;
       if (corner >= 3) {
         // The next triangle of the fan: the face's first corner and the last one.
         const ObjTriangle* before = t - 1;
@@ -589,13 +567,13 @@ FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, cons
         t->texCoordIndex[1] = before->texCoordIndex[2];
         k = 2;
       }
-      t->vertexIndex[k] = numbers[0];
-      t->normalIndex[k] = numbers[2];
-      t->texCoordIndex[k] = numbers[1];
+      t->vertexIndex[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(numbers));
+      t->texCoordIndex[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(numbers, 1)));
+      t->normalIndex[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(numbers, 2)));
       if (corner >= 2) {
         t->facetNormalIndex = 0;
-        indices[firstEntry + (next - firstTriangle)] = next;
-        ++next;
+        ++t;
+        *entry++ = next++;
       }
       ++corner;
       p += length;
@@ -614,8 +592,8 @@ FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, cons
       p = after + 2;
       corner = 0;
     }
+    *sink->fill += next - firstTriangle;
     sink->next = next;
-    *sink->fill = firstEntry + (next - firstTriangle);
     // Nothing of a face after the first read: fillStretch reads it from its keyword on.
     if (!resume && corner == 0 && keyword != firstKeyword) resume = keyword;
     if (resume) {
@@ -623,15 +601,16 @@ FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, cons
       return FACE_READ;
     }
     at.p = p;
-    at.corner = corner;
+    at.corner = static_cast<int>(corner);
     if (corner >= 3) {
-      at.first = cornerOf(triangles[next - 1], 0);
-      at.previous = cornerOf(triangles[next - 1], 2);
+      at.first = cornerOf(t[-1], 0);
+      at.previous = cornerOf(t[-1], 2);
     } else if (corner > 0) {
-      at.first = cornerOf(triangles[next], 0);
-      at.previous = cornerOf(triangles[next], 1);
+      at.first = cornerOf(*t, 0);
+      at.previous = cornerOf(*t, 1);
     }
   }
+#endif
   return fillFaceCarefully<F>(h, model, keyword, soFar, sink, guessed, at);
 }
 
