@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/text_scanner.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -123,6 +125,76 @@ ZELBAR_ALWAYS_INLINE __m128i digitsValues(__m128i front, __m128i back) {
   return _mm_madd_epi16(_mm_packs_epi32(frontFours, backFours), _mm_set1_epi32(0x00012710));  // 10^4 * first + second
 }
 #endif
+// The bytes a caller must leave readable from the start of a number for
+// shortDecimalToken: a sign, eight digits and a point, and the byte after them.
+constexpr long kShortDecimalRoom = 11;
+
+// 10^f for f fraction digits, for a positive and a negative number: dividing by the
+// negative power gives the sign, and -0 for a zero.
+constexpr double kSignedPowers[9][2] = {{1e0, -1e0}, {1e1, -1e1}, {1e2, -1e2}, {1e3, -1e3}, {1e4, -1e4},
+                                        {1e5, -1e5}, {1e6, -1e6}, {1e7, -1e7}, {1e8, -1e8}};
+
+// digitsValue as a double. With SSE2, three multiply-adds of neighbours (pairs, fours,
+// eights) in 16-bit lanes take fewer instructions than the word-wide multiplications
+// with their masks.
+ZELBAR_ALWAYS_INLINE double digitsAsDouble(uint64_t v) {
+#if defined(__SSE2__)
+  __m128i lanes = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<int64_t>(v)), _mm_setzero_si128());
+  __m128i pairs = _mm_madd_epi16(lanes, _mm_set1_epi32(0x0001000A));  // 10 * first + second
+  __m128i fours = _mm_madd_epi16(_mm_packs_epi32(pairs, pairs), _mm_set1_epi32(0x00010064));
+  __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
+  return _mm_cvtsd_f64(_mm_cvtepi32_pd(eights));
+#else
+  return static_cast<double>(static_cast<int64_t>(digitsValue(v)));
+#endif
+}
+
+// A number -?digits[.digits] with one to eight digits in all, followed by a blank, at
+// p, where kShortDecimalRoom bytes are readable: its value and the position after it.
+// False for anything else (a plus sign, longer numbers, exponents, other followers),
+// on which the general parser decides. The digits left of the point are found in the
+// eight bytes after the sign; the same eight bytes with those digits kept and the rest
+// taken one byte later close the gap of the point, so that one conversion reads the
+// digits of both sides. The mantissa stays below 10^8, so every value lies well
+// inside float range and the division rounds correctly; for such short decimals the
+// double result is never a rounded value that lies halfway between two floats (every
+// mantissa and point position was tried), so rounding it to float gives strtof's value.
+ZELBAR_ALWAYS_INLINE bool shortDecimalToken(const char* p, float* out, const char** stop) {
+  if (!kWordAtATime) return false;
+  constexpr uint64_t kZeros = 0x3030303030303030ull, kHigh = 0x8080808080808080ull;
+  constexpr uint64_t kAboveNine = 0x7676767676767676ull - kZeros;  // w + this: w - '0' + 0x76 per byte
+  size_t negative = *p == '-';
+  const char* q = p + negative;
+  uint64_t word;
+  std::memcpy(&word, q, 8);
+  uint64_t values = word - kZeros;
+  uint64_t notDigit = (values | (word + kAboveNine)) & kHigh;
+  if (!notDigit) return false;  // eight or more digits before any point
+  unsigned wholeBits = static_cast<unsigned>(__builtin_ctzll(notDigit)) - 7;  // 8 * the digits before the point
+  size_t whole = wholeBits >> 3;
+  size_t fraction = 0;
+  const char* after = q + whole;
+  if (*after == '.') {
+    uint64_t shifted;
+    std::memcpy(&shifted, q + 1, 8);
+    uint64_t joined = word ^ ((word ^ shifted) & (~0ull << wholeBits));
+    values = joined - kZeros;
+    notDigit = (values | (joined + kAboveNine)) & kHigh;
+    unsigned digitBits = notDigit ? static_cast<unsigned>(__builtin_ctzll(notDigit)) - 7 : 64;  // 8 * all digits
+    if (digitBits == 0) return false;  // no digit at all
+    fraction = (digitBits - wholeBits) >> 3;
+    wholeBits = digitBits;
+    after += fraction + 1;
+  } else if (wholeBits == 0) {
+    return false;
+  }
+  if (!kBlanks.blank[static_cast<unsigned char>(*after)]) return false;
+  // Move the digits to the top (the bytes below become leading zeros).
+  double value = digitsAsDouble(values << ((0u - wholeBits) & 63)) / kSignedPowers[fraction][negative];
+  *out = static_cast<float>(value);
+  *stop = after;
+  return true;
+}
 
 }  // namespace detail
 
@@ -173,6 +245,16 @@ ZELBAR_ALWAYS_INLINE bool parseFloatFast(const char* begin, const char* end, flo
     }
   }
   return parseFloatAt(begin, end, out, stop);
+}
+
+// parseFloatAt for a number that must end at a blank or at the end of the text: true
+// with its value and the position after it when it does, false otherwise.
+ZELBAR_ALWAYS_INLINE bool parseFloatToken(const char* begin, const char* end, float* out, const char** stop) {
+  if (detail::kWordAtATime && end - begin >= detail::kShortDecimalRoom &&
+      detail::shortDecimalToken(begin, out, stop)) {
+    return true;
+  }
+  return parseFloatFast(begin, end, out, stop) && (*stop == end || isBlank(**stop));
 }
 
 // parseInteger, inline, with indices of up to seven digits read in one step. With

@@ -21,6 +21,7 @@
 #include "model/model_strings.h"
 #include "model/name_index.h"
 #include "model/number_parser.h"
+#include "model/plain_line_counter.h"
 #include "model/text_file.h"
 #include "model/text_scanner.h"
 
@@ -238,7 +239,7 @@ inline bool readFloatHere(Stretch& h, float* out) {
   TextScanner& s = h.scanner;
   const char* begin = s.position();
   const char* stop = begin;
-  if (!zelbar_model::parseFloatFast(begin, s.end(), out, &stop) || (stop < s.end() && !zelbar_model::isBlank(*stop))) {
+  if (!zelbar_model::parseFloatToken(begin, s.end(), out, &stop)) {
     return fail(h, begin,
                 "\"" + zelbar_model::messageName(std::string(begin, s.tokenEndFrom(begin))) + "\" is not a number");
   }
@@ -246,22 +247,34 @@ inline bool readFloatHere(Stretch& h, float* out) {
   return true;
 }
 
-inline bool readFloats(Stretch& h, int n, float* out) {
+// The n numbers at the cursor when each follows one space and is a short decimal
+// (see shortDecimalToken) with room behind it, as in most files: true with them
+// stored and the cursor after them. False otherwise, with the cursor where it was;
+// the general way below then reads the line from the start.
+template <int n>
+ZELBAR_ALWAYS_INLINE bool readShortDecimals(TextScanner& s, float* out) {
+  const char* p = s.position();
+  if (s.end() - p <= n * zelbar_model::detail::kShortDecimalRoom) return false;
+#pragma GCC unroll 3
+  for (int i = 0; i < n; ++i) {
+    if (*p != ' ' || !zelbar_model::detail::shortDecimalToken(p + 1, &out[i], &p)) return false;
+  }
+  s.setPosition(p);
+  return true;
+}
+
+bool readFloats(Stretch& h, int n, float* out) {
   TextScanner& s = h.scanner;
   const char* end = s.end();
   const char* p = s.position();
   for (int i = 0; i < n; ++i) {
-    if (end - p >= 2 && *p == ' ' && !zelbar_model::isBlank(p[1])) {
-      ++p;  // the usual single space before the next number
-    } else {
-      while (p < end && zelbar_model::isBlank(*p)) ++p;
-      if (p >= end) {
-        s.setPosition(p);
-        return fail(h, p, "the file ends where a number was expected");
-      }
+    while (p < end && zelbar_model::isBlank(*p)) ++p;
+    if (p >= end) {
+      s.setPosition(p);
+      return fail(h, p, "the file ends where a number was expected");
     }
     const char* stop;
-    if (!zelbar_model::parseFloatFast(p, end, &out[i], &stop) || (stop < end && !zelbar_model::isBlank(*stop))) {
+    if (!zelbar_model::parseFloatToken(p, end, &out[i], &stop)) {
       s.setPosition(p);
       return readFloatHere(h, &out[i]);  // reports the token
     }
@@ -275,19 +288,22 @@ inline bool readFloats(Stretch& h, int n, float* out) {
 // absent, w is read and dropped). A comment may follow the numbers.
 bool readTexCoord(Stretch& h, const char* keyword, float* out) {
   TextScanner& s = h.scanner;
+  // Mostly u and v, then the line end.
+  const char* start = s.position();
+  if (readShortDecimals<2>(s, out)) {
+    const char* p = s.position();
+    if (*p == '\n' || (*p == '\r' && s.end() - p >= 2 && p[1] == '\n')) return true;
+    s.setPosition(start);
+  }
   const char* end = s.end();
   const char* p = s.position();
   float numbers[3] = {0.0f, 0.0f, 0.0f};
   int read = 0;
   while (read < 3) {
-    if (end - p >= 2 && *p == ' ' && !zelbar_model::isBlank(p[1]) && p[1] != '#') {
-      ++p;  // the usual single space before the next number
-    } else {
-      while (p < end && *p != '\n' && zelbar_model::isBlank(*p)) ++p;
-      if (p >= end || *p == '\n' || *p == '#') break;
-    }
+    while (p < end && *p != '\n' && zelbar_model::isBlank(*p)) ++p;
+    if (p >= end || *p == '\n' || *p == '#') break;
     const char* stop;
-    if (!zelbar_model::parseFloatFast(p, end, &numbers[read], &stop) || (stop < end && !zelbar_model::isBlank(*stop))) {
+    if (!zelbar_model::parseFloatToken(p, end, &numbers[read], &stop)) {
       s.setPosition(p);
       return readFloatHere(h, &numbers[read]);  // reports the token
     }
@@ -676,117 +692,6 @@ inline bool plainFaceCorners(const char* p, const char* end, uint64_t* corners, 
   return false;
 }
 
-#if defined(__SSE2__)
-// 64 bytes from p as one bit per byte: line feeds, blanks (space, tab, carriage
-// return), vertex word characters ('/' to '9') and slashes.
-struct Block64 {
-  const char* base;
-  uint64_t feeds, blanks, words, slashes;
-  bool faceMasks;
-};
-
-inline uint64_t mask64(const char* p, __m128i c) {
-  uint64_t m = 0;
-#pragma GCC unroll 4
-  for (int i = 0; i < 4; ++i) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-    m |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, c)))) << (16 * i);
-  }
-  return m;
-}
-
-inline void faceMasks(Block64* b) {
-  const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r');
-  const __m128i slash = _mm_set1_epi8('/');
-  const __m128i belowWord = _mm_set1_epi8('/' - 1), aboveWord = _mm_set1_epi8('9' + 1);
-  b->blanks = b->words = b->slashes = 0;
-#pragma GCC unroll 4
-  for (int i = 0; i < 4; ++i) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b->base + 16 * i));
-    unsigned word = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(x, belowWord), _mm_cmplt_epi8(x, aboveWord))));
-    unsigned blank = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, tab)), _mm_cmpeq_epi8(x, cr))));
-    unsigned slashes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, slash)));
-    b->words |= uint64_t(word) << (16 * i);
-    b->blanks |= uint64_t(blank) << (16 * i);
-    b->slashes |= uint64_t(slashes) << (16 * i);
-  }
-  b->faceMasks = true;
-}
-#endif
-
-// Counts the run of plain lines that begins at the line start p, without the
-// statement-by-statement scanner: lines that begin "v ", "vn " or "vt " (counted by
-// their keyword alone, as the counting pass does) and face lines "f " that
-// plainFaceCorners would count in full, with at least three vertex words. Returns the
-// start of the first line it leaves to the general count: any other line, one at or
-// after the stretch's stop, one longer than 64 bytes, and the text's last 64 bytes.
-// The counts come out as the general count gives them, line by line.
-inline const char* countPlainLines(Stretch& h, const char* p, uint32_t group) {
-#if defined(__SSE2__)
-  const char* end = h.scanner.end();
-  const char* stop = h.stop;
-  const __m128i feed = _mm_set1_epi8('\n');
-  Block64 b{nullptr, 0, 0, 0, 0, false};
-  uint64_t vertices = 0, normals = 0, texCoords = 0, triangles = 0;
-  while (p < stop) {
-    ptrdiff_t o = b.base ? p - b.base : 64;
-    uint64_t after = o < 60 ? b.feeds >> o : 0;
-    if (!after) {
-      if (end - p < 64) break;
-      b.base = p;
-      b.feeds = mask64(p, feed);
-      b.faceMasks = false;
-      o = 0;
-      after = b.feeds;
-      if (!after) break;
-    }
-    int e = int(o) + __builtin_ctzll(after);  // the line feed, within the block
-    const char* next = b.base + e + 1;
-    char c0 = p[0], c1 = p[1];
-    if (c0 == 'v') {
-      if (c1 == ' ') {
-        ++vertices;
-      } else if (p[2] == ' ' && c1 == 'n') {
-        ++normals;
-      } else if (p[2] == ' ' && c1 == 't') {
-        ++texCoords;
-      } else {
-        break;
-      }
-    } else if (c0 == 'f' && c1 == ' ') {
-      if (!b.faceMasks) faceMasks(&b);
-      uint64_t line = ((uint64_t(1) << e) - 1) & ~((uint64_t(2) << o) - 1);  // after "f", before the feed
-      if (~(b.words | b.blanks) & line) break;
-      uint64_t starts = b.words & ~(b.words << 1) & line;
-      if (starts & b.slashes) break;
-      // A next line that begins with a blank or a number may go on with this face.
-      if (next < end && (zelbar_model::isBlank(*next) || zelbar_model::integerStart(next, end) || *next == '+' ||
-                         *next == '-')) {
-        break;
-      }
-      uint64_t corners = 0;
-      for (; starts; starts &= starts - 1) ++corners;
-      if (corners < 3 || h.triangles + triangles + corners - 2 > kMaxCount) break;
-      triangles += corners - 2;
-      h.groupTriangles[group] += corners - 2;
-    } else {
-      break;
-    }
-    p = next;
-  }
-  h.vertices += vertices;
-  h.normals += normals;
-  h.texCoords += texCoords;
-  h.triangles += triangles;
-#else
-  (void)h;
-  (void)group;
-#endif
-  return p;
-}
-
 // Counts positions, normals, texture coordinates, triangles and each group's
 // triangles of the stretch, and notes its material libraries and group lines. Stops
 // at the first error, as reading the whole file would.
@@ -801,7 +706,15 @@ bool countStretch(Stretch& h) {
   const char* tokenEnd;
   for (;;) {
     const char* p = s.position();
-    if (p == s.begin() || p[-1] == '\n') s.setPosition(countPlainLines(h, p, group));
+    if (p == s.begin() || p[-1] == '\n') {
+      zelbar_model::PlainLineCounter::Counts plain;
+      s.setPosition(zelbar_model::PlainLineCounter::count(p, h.stop, s.end(), kMaxCount - h.triangles, &plain));
+      h.vertices += plain.vertices;
+      h.normals += plain.normals;
+      h.texCoords += plain.texCoords;
+      h.triangles += plain.triangles;
+      h.groupTriangles[group] += plain.triangles;
+    }
     if (!s.nextKeyword(&token, &tokenEnd) || token >= h.stop) break;
     switch (token[0]) {
       case 'v':
@@ -913,11 +826,13 @@ bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>
         if (tokenEnd - token == 1) {
           if (soFar[0] >= model->vertexCount) return fail(h, token, "more positions than counted");
           ++soFar[0];
-          if (!readFloats(h, 3, &model->vertexArray[3 * size_t(soFar[0])])) return false;
+          float* out = &model->vertexArray[3 * size_t(soFar[0])];
+          if (!readShortDecimals<3>(s, out) && !readFloats(h, 3, out)) return false;
         } else if (token[1] == 'n') {
           if (soFar[2] >= model->normalCount) return fail(h, token, "more normals than counted");
           ++soFar[2];
-          if (!readFloats(h, 3, &model->normalArray[3 * size_t(soFar[2])])) return false;
+          float* out = &model->normalArray[3 * size_t(soFar[2])];
+          if (!readShortDecimals<3>(s, out) && !readFloats(h, 3, out)) return false;
         } else if (token[1] == 't') {
           if (soFar[1] >= model->texCoordCount) return fail(h, token, "more texture coordinates than counted");
           ++soFar[1];

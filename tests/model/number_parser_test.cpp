@@ -7,12 +7,15 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "model/number_parser.h"
+#include "model/text_scanner.h"
 
 using zelbar_model::parseFloat;
 using zelbar_model::parseFloatAt;
 using zelbar_model::parseFloatFast;
+using zelbar_model::parseFloatToken;
 using zelbar_model::parseIndexFast;
 using zelbar_model::parseInteger;
 
@@ -137,6 +140,14 @@ TEST(ParseFast, GivesTheGeneralParsersResultsAndStops) {
       ASSERT_EQ(bitsOf(general), bitsOf(fast)) << text;
       ASSERT_EQ(generalStop, fastStop) << text;
     }
+    bool tokenExpected = generalOk && (generalStop == end || zelbar_model::isBlank(*generalStop));
+    float token = 3.0f;
+    const char* tokenStop = nullptr;
+    ASSERT_EQ(parseFloatToken(begin, end, &token, &tokenStop), tokenExpected) << text;
+    if (tokenExpected) {
+      ASSERT_EQ(bitsOf(general), bitsOf(token)) << text;
+      ASSERT_EQ(generalStop, tokenStop) << text;
+    }
     int64_t generalIndex = 1, fastIndex = 2;
     generalOk = parseInteger(begin, end, &generalIndex, &generalStop);
     fastOk = parseIndexFast(begin, end, &fastIndex, &fastStop);
@@ -144,6 +155,44 @@ TEST(ParseFast, GivesTheGeneralParsersResultsAndStops) {
     if (generalOk) {
       ASSERT_EQ(generalIndex, fastIndex) << text;
       ASSERT_EQ(generalStop, fastStop) << text;
+    }
+  }
+}
+
+// A number that must end at a blank: the short decimals (up to eight digits) take a
+// path of their own that reads a few bytes past the number. Around its limits, with
+// every kind of follower, and in a buffer that ends right after the text, right after
+// the bytes that path reads, or well behind: strtof's value and the general stop, or
+// false where the general parser stops anywhere but at a blank or the end.
+TEST(ParseFast, TokensEndingAtABlankGiveStrtofsValueWhereverTheTextEnds) {
+  const char* numbers[] = {"1234567",    "12345678",   "123456789",  "1234.567",   "1234.5678", "1234.56789",
+                           "0.1234567",  "0.12345678", ".12345678",  ".123456789", "12345678.", "123456789.",
+                           "0000001.5",  "00000001.5", "-00000001",  "-0.0",       "0",         "-0",
+                           "0.00000000", "1.",         ".5",         "-.5",        "-",         ".",
+                           "-.",         "+1",         "+.5",        "--1",        "1.2.3",     "1..2",
+                           "0.00000001", "99999999",   "-99999999",  "9999.9999",  "16777217",  "8388608.5",
+                           "1.17549435e-38", "1.1754942e-38", "3.40282347e38", "3.5e38", "-41.440000",
+                           "0.000000",   "1e5",        "1.5E-3",     "0x1",        "4.5-1"};
+  const char* followers[] = {"", " ", "\n", "\r\n", "\t", "\v", "x", "e", ".", "5", "#", "/"};
+  for (const char* number : numbers) {
+    for (const char* follower : followers) {
+      for (size_t padTo : {size_t(0), size_t(zelbar_model::detail::kShortDecimalRoom), size_t(40)}) {
+        std::string text = std::string(number) + follower;
+        if (text.size() < padTo) text += std::string(padTo - text.size(), ' ');
+        std::vector<char> buffer(text.begin(), text.end());  // nothing readable after the text
+        const char* begin = buffer.data();
+        const char* end = begin + buffer.size();
+        float general = 1.0f, token = 2.0f;
+        const char* generalStop = nullptr;
+        const char* tokenStop = nullptr;
+        bool expected = parseFloatAt(begin, end, &general, &generalStop) &&
+                        (generalStop == end || zelbar_model::isBlank(*generalStop));
+        ASSERT_EQ(parseFloatToken(begin, end, &token, &tokenStop), expected) << "\"" << text << "\"";
+        if (!expected) continue;
+        ASSERT_EQ(tokenStop, generalStop) << "\"" << text << "\"";
+        std::string alone(begin, tokenStop);
+        ASSERT_EQ(bitsOf(token), bitsOf(std::strtof(alone.c_str(), nullptr))) << "\"" << text << "\"";
+      }
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -299,6 +300,64 @@ TEST_F(ReadText, FacesNamingTextureCoordinatesAndNormalsOfAFileWithoutAnyWarnFor
   ASSERT_EQ(m->triangleCount, 3u);
   EXPECT_EQ(corners(m->triangleArray[2].vertexIndex), (std::vector<uint32_t>{1, 2, 3}));
   EXPECT_EQ(corners(m->triangleArray[2].texCoordIndex), (std::vector<uint32_t>{0, 0, 0}));
+}
+
+// Lines of numbers read one way where enough of the file follows them and another
+// near its end; both must give the same values and the same errors. Each line is read
+// once followed by a long comment and once as the end of the file.
+TEST_F(ReadText, NumberLinesReadTheSameWithMuchOrLittleOfTheFileBehindThem) {
+  const char* lines[] = {"v -41.440000 -41.440000 -1.239198\n",
+                         "vn 0.278062 -0.189596 0.941666\n",
+                         "vt 0.004464 0.000000\n",
+                         "vt 0.004464 0.000000\r\n",
+                         "vt 0.5 0.25\r0.125\n",
+                         "vt 0.5 0.25 0.125\n",
+                         "vt 0.5 0.25 \n",
+                         "vt 0.75 # u only\n",
+                         "vt 0.5\n",
+                         "v 1 2 3 4\n",
+                         "v 12345678 -0.0 .5\n",
+                         "v 1. -.25 99999999\n",
+                         "v 123456789 1.5e3 +2\n",
+                         "v 0.1234567 1234.5678 -0.00000001\n",
+                         "v 1 2\n3\n",
+                         "v 1  2\t3\n",
+                         "vn 0 0 1\r\n",
+                         "v 1.5 2.5 3.5x\n",
+                         "v 1.5 2.5x 3.5\n",
+                         "vn 1.5 -.x 0\n",
+                         "vt 0.5 half\n",
+                         "vt 0.5 0.25 0.125x\n"};
+  const std::string comment = "# " + std::string(60, '-') + "\n";
+  for (const char* line : lines) {
+    std::vector<std::vector<uint32_t>> results;
+    std::vector<std::string> errors;
+    for (const std::string& text : {std::string("v 9 9 9\n") + line + comment, std::string("v 9 9 9\n") + line}) {
+      std::string error;
+      path_ = dir_.write("m.obj", text);
+      ObjModel* m = glmTryReadOBJ(path_.c_str(), &error);
+      errors.push_back(error.substr(error.find(':', error.find(path_) + path_.size()) + 1));
+      std::vector<uint32_t> bits;
+      if (m) {
+        auto add = [&bits](const float* values, uint32_t count, size_t size) {
+          bits.push_back(count);
+          if (count == 0) return;  // no array at all
+          for (size_t i = size; i < size * (count + 1); ++i) {
+            uint32_t b;
+            std::memcpy(&b, &values[i], sizeof b);
+            bits.push_back(b);
+          }
+        };
+        add(m->vertexArray, m->vertexCount, 3);
+        add(m->normalArray, m->normalCount, 3);
+        add(m->texCoordArray, m->texCoordCount, 2);
+      }
+      results.push_back(bits);
+      glmFreeModel(m);
+    }
+    EXPECT_EQ(results[0], results[1]) << line;
+    EXPECT_EQ(errors[0], errors[1]) << line;
+  }
 }
 
 TEST_F(ReadText, NumbersOfAVertexMayRunOntoTheNextLine) {

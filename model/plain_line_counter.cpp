@@ -1,0 +1,279 @@
+// Plain lines are counted one after the other straight from their first bytes, with
+// vector compares over the 64 bytes from each line start: a line feed search for the
+// lines whose numbers are not looked at, and for a face the masks of its word
+// characters, blanks and slashes, from which its words are counted and its other
+// characters refused with a few operations per line.
+#include "model/plain_line_counter.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "model/text_scanner.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace zelbar_model {
+
+namespace {
+
+#if defined(__SSE2__)
+
+using Counts = PlainLineCounter::Counts;
+
+// The first bytes of a line as one little-endian word.
+constexpr uint32_t head(char a, char b, char c = 0) {
+  return uint32_t(static_cast<unsigned char>(a)) | uint32_t(static_cast<unsigned char>(b)) << 8 |
+         uint32_t(static_cast<unsigned char>(c)) << 16;
+}
+constexpr uint32_t kPosition = head('v', ' '), kFace = head('f', ' ');
+constexpr uint32_t kNormal = head('v', 'n', ' '), kTexCoord = head('v', 't', ' ');
+
+// The general count skips blanks and line ends after a face's words and goes on while
+// the next word begins like an integer, so a line that begins like this may add words
+// to the face before it.
+inline bool mayContinueFace(char c) {
+  return isBlank(c) || static_cast<unsigned char>(c - '0') < 10 || c == '+' || c == '-';
+}
+
+// The words of a plain face line [line, lineEnd) after its keyword.
+uint64_t faceWords(const char* line, const char* lineEnd) {
+  uint64_t words = 0;
+  bool inWord = false;
+  for (const char* q = line + 1; q < lineEnd; ++q) {
+    bool blank = isBlank(*q);
+    words += !blank && !inWord;
+    inWord = !blank;
+  }
+  return words;
+}
+
+// The masks of the 64 bytes from a face line's start.
+struct FaceMasks {
+  uint64_t feeds;       // line feeds
+  uint64_t refused;     // any character but blanks and word characters, and a slash that begins a word
+  uint64_t wordStarts;  // the first characters of words
+};
+
+inline void refusals(uint64_t feeds, uint64_t words, uint64_t blankOrSlash, FaceMasks* m) {
+  m->feeds = feeds;
+  m->wordStarts = words & ~(words << 1);
+  m->refused = ~(words | blankOrSlash) | (m->wordStarts & blankOrSlash);
+}
+
+// Vertex word characters are '/' to '9'; the blanks a plain face may hold are the
+// space and '\t' to '\r' (the line feed among them ends the face). Ranges are tested
+// with one signed comparison after moving the range to the bottom. The constants are
+// made once, before the loop, and hidden from the compiler there so that it keeps
+// them instead of making them again inside the loop.
+struct Sse2Lanes {
+  struct Rows {
+    __m128i feed, toWord, wordLimit, toBlank, blankLimit, space, slash;
+  };
+
+  static Rows rows() {
+    Rows r{_mm_set1_epi8('\n'),      _mm_set1_epi8(static_cast<char>(0x80 - '/')),
+           _mm_set1_epi8(-128 + 11), _mm_set1_epi8(static_cast<char>(0x80 - '\t')),
+           _mm_set1_epi8(-128 + 5),  _mm_set1_epi8(' '),
+           _mm_set1_epi8('/')};
+    __asm__("" : "+x"(r.feed), "+x"(r.toWord), "+x"(r.wordLimit), "+x"(r.toBlank), "+x"(r.blankLimit),
+            "+x"(r.space), "+x"(r.slash));
+    return r;
+  }
+
+  // The offset of the first line feed in the 64 bytes from p, or 64.
+  static unsigned lineFeed(const Rows& r, const char* p) {
+    for (unsigned i = 0; i < 64; i += 16) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, r.feed)));
+      if (m) return i + static_cast<unsigned>(__builtin_ctz(m));
+    }
+    return 64;
+  }
+
+  static void faceMasks(const Rows& r, const char* p, FaceMasks* m) {
+    uint64_t f = 0, w = 0, b = 0;
+    for (int i = 0; i < 4; ++i) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+      __m128i word = _mm_cmpgt_epi8(r.wordLimit, _mm_add_epi8(x, r.toWord));
+      __m128i blank =
+          _mm_or_si128(_mm_cmpgt_epi8(r.blankLimit, _mm_add_epi8(x, r.toBlank)), _mm_cmpeq_epi8(x, r.space));
+      __m128i other = _mm_or_si128(blank, _mm_cmpeq_epi8(x, r.slash));
+      f |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, r.feed)))) << (16 * i);
+      w |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(word))) << (16 * i);
+      b |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(other))) << (16 * i);
+    }
+    refusals(f, w, b, m);
+  }
+
+  static uint64_t ones(uint64_t m) {
+    uint64_t n = 0;
+    for (; m; m &= m - 1) ++n;
+    return n;
+  }
+};
+
+#if defined(__x86_64__)
+struct Avx2Lanes {
+  struct Rows {
+    __m256i feed, toWord, wordLimit, toBlank, blankLimit, space, slash;
+  };
+
+  __attribute__((target("avx2"))) static Rows rows() {
+    Rows r{_mm256_set1_epi8('\n'),      _mm256_set1_epi8(static_cast<char>(0x80 - '/')),
+           _mm256_set1_epi8(-128 + 11), _mm256_set1_epi8(static_cast<char>(0x80 - '\t')),
+           _mm256_set1_epi8(-128 + 5),  _mm256_set1_epi8(' '),
+           _mm256_set1_epi8('/')};
+    __asm__("" : "+x"(r.feed), "+x"(r.toWord), "+x"(r.wordLimit), "+x"(r.toBlank), "+x"(r.blankLimit),
+            "+x"(r.space), "+x"(r.slash));
+    return r;
+  }
+
+  __attribute__((target("avx2"))) static uint32_t feeds32(const Rows& r, const char* p) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, r.feed)));
+  }
+
+  __attribute__((target("avx2"))) static unsigned lineFeed(const Rows& r, const char* p) {
+    uint32_t m = feeds32(r, p);
+    if (m) return static_cast<unsigned>(__builtin_ctz(m));
+    m = feeds32(r, p + 32);
+    return m ? 32 + static_cast<unsigned>(__builtin_ctz(m)) : 64;
+  }
+
+  __attribute__((target("avx2"))) static uint64_t both(__m256i low, __m256i high) {
+    return uint64_t(static_cast<uint32_t>(_mm256_movemask_epi8(low))) |
+           uint64_t(static_cast<uint32_t>(_mm256_movemask_epi8(high))) << 32;
+  }
+
+  __attribute__((target("avx2"))) static __m256i blankOrSlash(const Rows& r, __m256i x) {
+    return _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi8(r.blankLimit, _mm256_add_epi8(x, r.toBlank)),
+                                           _mm256_cmpeq_epi8(x, r.space)),
+                           _mm256_cmpeq_epi8(x, r.slash));
+  }
+
+  __attribute__((target("avx2"))) static void faceMasks(const Rows& r, const char* p, FaceMasks* m) {
+    __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    uint64_t f = both(_mm256_cmpeq_epi8(low, r.feed), _mm256_cmpeq_epi8(high, r.feed));
+    uint64_t w = both(_mm256_cmpgt_epi8(r.wordLimit, _mm256_add_epi8(low, r.toWord)),
+                      _mm256_cmpgt_epi8(r.wordLimit, _mm256_add_epi8(high, r.toWord)));
+    uint64_t b = both(blankOrSlash(r, low), blankOrSlash(r, high));
+    refusals(f, w, b, m);
+  }
+
+  // A population count instruction where the caller is built for one.
+  static uint64_t ones(uint64_t m) { return static_cast<uint64_t>(__builtin_popcountll(m)); }
+};
+#endif
+
+template <class Lanes>
+inline const char* countWith(const char* p, const char* stop, const char* end, uint64_t triangleRoom, Counts* out) {
+  uint64_t vertices = 0, normals = 0, texCoords = 0;
+  uint64_t room = triangleRoom;  // triangles that may still be counted
+  const typename Lanes::Rows rows = Lanes::rows();
+  // A line is taken while its start is before stop and 64 bytes from it can be read.
+  const char* limit = end - p >= 64 ? std::min(stop, end - 63) : p;
+  const char* q = p;
+  while (q < limit) {
+    uint32_t first;
+    std::memcpy(&first, q, 4);
+    uint32_t two = first & 0xFFFF;
+    unsigned feed;
+    if (two == kFace) {
+      FaceMasks m;
+      Lanes::faceMasks(rows, q, &m);
+      // From the blank after the keyword to the line feed, which is a blank too.
+      uint64_t region = (m.feeds ^ (m.feeds - 1)) & ~uint64_t(1);
+      uint64_t corners = Lanes::ones(m.wordStarts & region);
+      // A face longer than 63 bytes, or one that another character or fewer than
+      // three words make the general count's, is left to it.
+      if (!m.feeds || (m.refused & region) || corners - 3 >= room) break;
+      room -= corners - 2;
+      feed = static_cast<unsigned>(__builtin_ctzll(m.feeds));
+    } else {
+      feed = Lanes::lineFeed(rows, q);
+      if (feed == 64) break;
+      if (two == kPosition) {
+        ++vertices;
+      } else if ((first & 0xFFFFFF) == kNormal) {
+        ++normals;
+      } else if ((first & 0xFFFFFF) == kTexCoord) {
+        ++texCoords;
+      } else {
+        break;
+      }
+    }
+    q += feed + 1;
+  }
+  // A face line whose words the line left over may continue is left to the general
+  // count too.
+  if (q > p && mayContinueFace(*q)) {
+    const char* f = q - 1;
+    while (f > p && f[-1] != '\n') --f;
+    if (f[0] == 'f' && f[1] == ' ') {
+      room += faceWords(f, q) - 2;
+      q = f;
+    }
+  }
+  out->vertices += vertices;
+  out->normals += normals;
+  out->texCoords += texCoords;
+  out->triangles += triangleRoom - room;
+  return q;
+}
+
+__attribute__((flatten)) const char* countSse2(const char* p, const char* stop, const char* end, uint64_t room,
+                                               Counts* out) {
+  return countWith<Sse2Lanes>(p, stop, end, room, out);
+}
+
+#if defined(__x86_64__)
+__attribute__((flatten, target("avx2,bmi,bmi2,popcnt"))) const char* countAvx2(const char* p, const char* stop,
+                                                                                const char* end, uint64_t room,
+                                                                                Counts* out) {
+  return countWith<Avx2Lanes>(p, stop, end, room, out);
+}
+#endif
+
+#endif  // __SSE2__
+
+}  // namespace
+
+bool PlainLineCounter::available(Lanes lanes) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  if (lanes == kAvx2) {
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("popcnt");
+  }
+  return true;
+#elif defined(__SSE2__)
+  return lanes != kAvx2;
+#else
+  return false;
+#endif
+}
+
+const char* PlainLineCounter::count(const char* p, const char* stop, const char* end, uint64_t triangleRoom,
+                                    Counts* counts, Lanes lanes) {
+#if defined(__SSE2__)
+#if defined(__x86_64__)
+  if (lanes != kSse2 && available(kAvx2)) return countAvx2(p, stop, end, triangleRoom, counts);
+#endif
+  return countSse2(p, stop, end, triangleRoom, counts);
+#else
+  (void)stop;
+  (void)end;
+  (void)triangleRoom;
+  (void)counts;
+  (void)lanes;
+  return p;
+#endif
+}
+
+}  // namespace zelbar_model
