@@ -125,6 +125,7 @@ ZELBAR_ALWAYS_INLINE __m128i digitsValues(__m128i front, __m128i back) {
   return _mm_madd_epi16(_mm_packs_epi32(frontFours, backFours), _mm_set1_epi32(0x00012710));  // 10^4 * first + second
 }
 #endif
+
 // The bytes a caller must leave readable from the start of a number for
 // shortDecimalToken: a sign, eight digits and a point, and the byte after them.
 constexpr long kShortDecimalRoom = 11;
