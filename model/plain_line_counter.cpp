@@ -86,18 +86,23 @@ struct Sse2Lanes {
     return r;
   }
 
+  static unsigned feeds32(const Rows& r, const char* p) {
+    __m128i low = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), r.feed);
+    __m128i high = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), r.feed);
+    return static_cast<unsigned>(_mm_movemask_epi8(low)) | static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
+  }
+
   // The offset of the first line feed in the 64 bytes from p, or 64.
   static unsigned lineFeed(const Rows& r, const char* p) {
-    for (unsigned i = 0; i < 64; i += 16) {
-      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, r.feed)));
-      if (m) return i + static_cast<unsigned>(__builtin_ctz(m));
-    }
-    return 64;
+    unsigned m = feeds32(r, p);
+    if (m) return static_cast<unsigned>(__builtin_ctz(m));
+    m = feeds32(r, p + 32);
+    return m ? 32 + static_cast<unsigned>(__builtin_ctz(m)) : 64;
   }
 
   static void faceMasks(const Rows& r, const char* p, FaceMasks* m) {
     uint64_t f = 0, w = 0, b = 0;
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
       __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
       __m128i word = _mm_cmpgt_epi8(r.wordLimit, _mm_add_epi8(x, r.toWord));
