@@ -53,17 +53,20 @@ uint64_t faceWords(const char* line, const char* lineEnd) {
   return words;
 }
 
-// The masks of the 64 bytes from a face line's start.
+// The masks of 64 bytes of a face line.
 struct FaceMasks {
   uint64_t feeds;       // line feeds
   uint64_t refused;     // any character but blanks and word characters, and a slash that begins a word
   uint64_t wordStarts;  // the first characters of words
+  uint64_t lastInWord;  // 1 when the last byte is a word character, for the next 64 bytes
 };
 
-inline void refusals(uint64_t feeds, uint64_t words, uint64_t blankOrSlash, FaceMasks* m) {
+// wordCarry is 1 when the byte before p is a word character.
+inline void refusals(uint64_t feeds, uint64_t words, uint64_t blankOrSlash, uint64_t wordCarry, FaceMasks* m) {
   m->feeds = feeds;
-  m->wordStarts = words & ~(words << 1);
+  m->wordStarts = words & ~((words << 1) | wordCarry);
   m->refused = ~(words | blankOrSlash) | (m->wordStarts & blankOrSlash);
+  m->lastInWord = words >> 63;
 }
 
 // Vertex word characters are '/' to '9'; the blanks a plain face may hold are the
@@ -92,15 +95,7 @@ struct Sse2Lanes {
     return static_cast<unsigned>(_mm_movemask_epi8(low)) | static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
   }
 
-  // The offset of the first line feed in the 64 bytes from p, or 64.
-  static unsigned lineFeed(const Rows& r, const char* p) {
-    unsigned m = feeds32(r, p);
-    if (m) return static_cast<unsigned>(__builtin_ctz(m));
-    m = feeds32(r, p + 32);
-    return m ? 32 + static_cast<unsigned>(__builtin_ctz(m)) : 64;
-  }
-
-  static void faceMasks(const Rows& r, const char* p, FaceMasks* m) {
+  static void faceMasks(const Rows& r, const char* p, uint64_t wordCarry, FaceMasks* m) {
     uint64_t f = 0, w = 0, b = 0;
 #pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
@@ -113,7 +108,7 @@ struct Sse2Lanes {
       w |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(word))) << (16 * i);
       b |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(other))) << (16 * i);
     }
-    refusals(f, w, b, m);
+    refusals(f, w, b, wordCarry, m);
   }
 
   static uint64_t ones(uint64_t m) {
@@ -144,13 +139,6 @@ struct Avx2Lanes {
     return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, r.feed)));
   }
 
-  __attribute__((target("avx2"))) static unsigned lineFeed(const Rows& r, const char* p) {
-    uint32_t m = feeds32(r, p);
-    if (m) return static_cast<unsigned>(__builtin_ctz(m));
-    m = feeds32(r, p + 32);
-    return m ? 32 + static_cast<unsigned>(__builtin_ctz(m)) : 64;
-  }
-
   __attribute__((target("avx2"))) static uint64_t both(__m256i low, __m256i high) {
     return uint64_t(static_cast<uint32_t>(_mm256_movemask_epi8(low))) |
            uint64_t(static_cast<uint32_t>(_mm256_movemask_epi8(high))) << 32;
@@ -162,14 +150,15 @@ struct Avx2Lanes {
                            _mm256_cmpeq_epi8(x, r.slash));
   }
 
-  __attribute__((target("avx2"))) static void faceMasks(const Rows& r, const char* p, FaceMasks* m) {
+  __attribute__((target("avx2"))) static void faceMasks(const Rows& r, const char* p, uint64_t wordCarry,
+                                                        FaceMasks* m) {
     __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
     uint64_t f = both(_mm256_cmpeq_epi8(low, r.feed), _mm256_cmpeq_epi8(high, r.feed));
     uint64_t w = both(_mm256_cmpgt_epi8(r.wordLimit, _mm256_add_epi8(low, r.toWord)),
                       _mm256_cmpgt_epi8(r.wordLimit, _mm256_add_epi8(high, r.toWord)));
     uint64_t b = both(blankOrSlash(r, low), blankOrSlash(r, high));
-    refusals(f, w, b, m);
+    refusals(f, w, b, wordCarry, m);
   }
 
   // A population count instruction where the caller is built for one.
@@ -177,33 +166,95 @@ struct Avx2Lanes {
 };
 #endif
 
+// Where a face that goes on past its first 64 bytes has its line feed.
+struct FaceEnd {
+  bool plain;          // false when the face is the general count's
+  const char* at;      // the 64 bytes that hold the line feed
+  FaceMasks m;         // their masks
+  uint64_t corners;    // the words before them
+};
+
+// The face whose first 64 bytes from `at` have the masks m goes on in the next 64, as
+// long as they can be read.
+template <class Lanes>
+inline FaceEnd faceEndWith(const char* end, const char* at, FaceMasks m) {
+  const typename Lanes::Rows rows = Lanes::rows();
+  FaceEnd e{false, at, m, 0};
+  uint64_t from = ~uint64_t(1);  // the face's bytes from the blank after the keyword
+  while (!e.m.feeds) {
+    if ((e.m.refused & from) || end - e.at < 128) return e;
+    e.corners += Lanes::ones(e.m.wordStarts & from);
+    e.at += 64;
+    Lanes::faceMasks(rows, e.at, e.m.lastInWord, &e.m);
+    from = ~uint64_t(0);
+  }
+  e.plain = true;
+  return e;
+}
+
+// Out of line: long faces are rare, and the loop keeps its registers for the usual ones.
+__attribute__((noinline)) FaceEnd faceEnd(Sse2Lanes, const char* end, const char* at, FaceMasks m) {
+  return faceEndWith<Sse2Lanes>(end, at, m);
+}
+
+#if defined(__x86_64__)
+__attribute__((noinline, target("avx2,bmi,bmi2,popcnt"))) FaceEnd faceEnd(Avx2Lanes, const char* end, const char* at,
+                                                                          FaceMasks m) {
+  return faceEndWith<Avx2Lanes>(end, at, m);
+}
+#endif
+
 template <class Lanes>
 inline const char* countWith(const char* p, const char* stop, const char* end, uint64_t triangleRoom, Counts* out) {
   uint64_t vertices = 0, normals = 0, texCoords = 0;
   uint64_t room = triangleRoom;  // triangles that may still be counted
   const typename Lanes::Rows rows = Lanes::rows();
-  // A line is taken while its start is before stop and 64 bytes from it can be read.
+  // A line is taken while its start is before stop and 64 bytes from it can be read;
+  // a longer one while the bytes up to its line feed can be read in steps of 32 or 64.
   const char* limit = end - p >= 64 ? std::min(stop, end - 63) : p;
   const char* q = p;
   while (q < limit) {
     uint32_t first;
     std::memcpy(&first, q, 4);
     uint32_t two = first & 0xFFFF;
-    unsigned feed;
+    const char* feed;
     if (two == kFace) {
       FaceMasks m;
-      Lanes::faceMasks(rows, q, &m);
-      // From the blank after the keyword to the line feed, which is a blank too.
-      uint64_t region = (m.feeds ^ (m.feeds - 1)) & ~uint64_t(1);
-      uint64_t corners = Lanes::ones(m.wordStarts & region);
-      // A face longer than 63 bytes, or one that another character or fewer than
-      // three words make the general count's, is left to it.
-      if (!m.feeds || (m.refused & region) || corners - 3 >= room) break;
+      Lanes::faceMasks(rows, q, 0, &m);
+      uint64_t from = ~uint64_t(1);  // the face's bytes from the blank after the keyword
+      uint64_t corners = 0;
+      const char* at = q;
+      if (!m.feeds) {
+        FaceEnd e = faceEnd(Lanes(), end, q, m);
+        if (!e.plain) break;
+        at = e.at;
+        m = e.m;
+        corners = e.corners;
+        from = ~uint64_t(0);
+      }
+      // Up to the line feed, which is a blank too.
+      uint64_t region = (m.feeds ^ (m.feeds - 1)) & from;
+      corners += Lanes::ones(m.wordStarts & region);
+      // Another character or fewer than three words make the face the general count's.
+      if ((m.refused & region) || corners - 3 >= room) break;
       room -= corners - 2;
-      feed = static_cast<unsigned>(__builtin_ctzll(m.feeds));
+      feed = at + __builtin_ctzll(m.feeds);
     } else {
-      feed = Lanes::lineFeed(rows, q);
-      if (feed == 64) break;
+      uint32_t feeds = Lanes::feeds32(rows, q);
+      if (feeds) {
+        feed = q + __builtin_ctz(feeds);
+      } else if ((feeds = Lanes::feeds32(rows, q + 32)) != 0) {
+        feed = q + 32 + __builtin_ctz(feeds);
+      } else {
+        // A longer line: its line feed 32 bytes at a time, as long as they can be read.
+        const char* at = q + 32;
+        do {
+          at += 32;
+          if (end - at < 32) goto done;
+          feeds = Lanes::feeds32(rows, at);
+        } while (!feeds);
+        feed = at + __builtin_ctz(feeds);
+      }
       if (two == kPosition) {
         ++vertices;
       } else if ((first & 0xFFFFFF) == kNormal) {
@@ -214,8 +265,9 @@ inline const char* countWith(const char* p, const char* stop, const char* end, u
         break;
       }
     }
-    q += feed + 1;
+    q = feed + 1;
   }
+done:
   // A face line whose words the line left over may continue is left to the general
   // count too.
   if (q > p && mayContinueFace(*q)) {
