@@ -166,41 +166,49 @@ struct Avx2Lanes {
 };
 #endif
 
-// Where a face that goes on past its first 64 bytes has its line feed.
-struct FaceEnd {
+// A face line that goes on past its first 64 bytes, read 64 bytes at a time as long
+// as they can be read.
+struct LongFace {
   bool plain;          // false when the face is the general count's
-  const char* at;      // the 64 bytes that hold the line feed
-  FaceMasks m;         // their masks
-  uint64_t corners;    // the words before them
+  const char* next;    // the start of the line after it
+  uint64_t triangles;  // its triangles
 };
 
-// The face whose first 64 bytes from `at` have the masks m goes on in the next 64, as
-// long as they can be read.
 template <class Lanes>
-inline FaceEnd faceEndWith(const char* end, const char* at, FaceMasks m) {
+inline LongFace longFaceWith(const char* line, const char* end, uint64_t room) {
   const typename Lanes::Rows rows = Lanes::rows();
-  FaceEnd e{false, at, m, 0};
+  LongFace face{false, line, 0};
+  FaceMasks m;
+  Lanes::faceMasks(rows, line, 0, &m);
   uint64_t from = ~uint64_t(1);  // the face's bytes from the blank after the keyword
-  while (!e.m.feeds) {
-    if ((e.m.refused & from) || end - e.at < 128) return e;
-    e.corners += Lanes::ones(e.m.wordStarts & from);
-    e.at += 64;
-    Lanes::faceMasks(rows, e.at, e.m.lastInWord, &e.m);
+  uint64_t corners = 0;
+  const char* at = line;
+  while (!m.feeds) {
+    if ((m.refused & from) || end - at < 128) return face;
+    corners += Lanes::ones(m.wordStarts & from);
+    at += 64;
+    Lanes::faceMasks(rows, at, m.lastInWord, &m);
     from = ~uint64_t(0);
   }
-  e.plain = true;
-  return e;
+  uint64_t region = (m.feeds ^ (m.feeds - 1)) & from;
+  corners += Lanes::ones(m.wordStarts & region);
+  if ((m.refused & region) || corners - 3 >= room) return face;
+  face.plain = true;
+  face.next = at + __builtin_ctzll(m.feeds) + 1;
+  face.triangles = corners - 2;
+  return face;
 }
 
-// Out of line: long faces are rare, and the loop keeps its registers for the usual ones.
-__attribute__((noinline)) FaceEnd faceEnd(Sse2Lanes, const char* end, const char* at, FaceMasks m) {
-  return faceEndWith<Sse2Lanes>(end, at, m);
+// Out of line and out of the loop: long faces are rare, and the loop keeps its
+// registers for the usual lines.
+__attribute__((noinline)) LongFace longFace(Sse2Lanes, const char* line, const char* end, uint64_t room) {
+  return longFaceWith<Sse2Lanes>(line, end, room);
 }
 
 #if defined(__x86_64__)
-__attribute__((noinline, target("avx2,bmi,bmi2,popcnt"))) FaceEnd faceEnd(Avx2Lanes, const char* end, const char* at,
-                                                                          FaceMasks m) {
-  return faceEndWith<Avx2Lanes>(end, at, m);
+__attribute__((noinline, target("avx2,bmi,bmi2,popcnt"))) LongFace longFace(Avx2Lanes, const char* line,
+                                                                            const char* end, uint64_t room) {
+  return longFaceWith<Avx2Lanes>(line, end, room);
 }
 #endif
 
@@ -208,64 +216,77 @@ template <class Lanes>
 inline const char* countWith(const char* p, const char* stop, const char* end, uint64_t triangleRoom, Counts* out) {
   uint64_t vertices = 0, normals = 0, texCoords = 0;
   uint64_t room = triangleRoom;  // triangles that may still be counted
-  const typename Lanes::Rows rows = Lanes::rows();
   // A line is taken while its start is before stop and 64 bytes from it can be read;
   // a longer one while the bytes up to its line feed can be read in steps of 32 or 64.
   const char* limit = end - p >= 64 ? std::min(stop, end - 63) : p;
   const char* q = p;
-  while (q < limit) {
-    uint32_t first;
-    std::memcpy(&first, q, 4);
-    uint32_t two = first & 0xFFFF;
-    const char* feed;
-    if (two == kFace) {
-      FaceMasks m;
-      Lanes::faceMasks(rows, q, 0, &m);
-      uint64_t from = ~uint64_t(1);  // the face's bytes from the blank after the keyword
-      uint64_t corners = 0;
-      const char* at = q;
-      if (!m.feeds) {
-        FaceEnd e = faceEnd(Lanes(), end, q, m);
-        if (!e.plain) break;
-        at = e.at;
-        m = e.m;
-        corners = e.corners;
-        from = ~uint64_t(0);
-      }
-      // Up to the line feed, which is a blank too.
-      uint64_t region = (m.feeds ^ (m.feeds - 1)) & from;
-      corners += Lanes::ones(m.wordStarts & region);
-      // Another character or fewer than three words make the face the general count's.
-      if ((m.refused & region) || corners - 3 >= room) break;
-      room -= corners - 2;
-      feed = at + __builtin_ctzll(m.feeds);
-    } else {
-      uint32_t feeds = Lanes::feeds32(rows, q);
-      if (feeds) {
-        feed = q + __builtin_ctz(feeds);
-      } else if ((feeds = Lanes::feeds32(rows, q + 32)) != 0) {
-        feed = q + 32 + __builtin_ctz(feeds);
+  for (;;) {
+    const typename Lanes::Rows rows = Lanes::rows();
+    bool faceGoesOn = false;
+    while (q < limit) {
+      uint32_t first;
+      std::memcpy(&first, q, 4);
+      uint32_t two = first & 0xFFFF;
+      const char* feed;
+      if (two == kFace) {
+        FaceMasks m;
+        Lanes::faceMasks(rows, q, 0, &m);
+        uint64_t from = ~uint64_t(1);  // the face's bytes from the blank after the keyword
+        uint64_t corners = 0;
+        const char* at = q;
+        if (!m.feeds) {
+          // Faces of large indices often pass 64 bytes: the next 64 bytes, where they
+          // can be read, and any longer face out of the loop.
+          if ((m.refused & from) || end - q < 128) goto done;
+          corners = Lanes::ones(m.wordStarts & from);
+          at = q + 64;
+          Lanes::faceMasks(rows, at, m.lastInWord, &m);
+          from = ~uint64_t(0);
+          if (!m.feeds) {
+            faceGoesOn = true;
+            break;
+          }
+        }
+        // Up to the line feed, which is a blank too.
+        uint64_t region = (m.feeds ^ (m.feeds - 1)) & from;
+        corners += Lanes::ones(m.wordStarts & region);
+        // Another character or fewer than three words make the face the general count's.
+        if ((m.refused & region) || corners - 3 >= room) goto done;
+        room -= corners - 2;
+        feed = at + __builtin_ctzll(m.feeds);
       } else {
-        // A longer line: its line feed 32 bytes at a time, as long as they can be read.
-        const char* at = q + 32;
-        do {
-          at += 32;
-          if (end - at < 32) goto done;
-          feeds = Lanes::feeds32(rows, at);
-        } while (!feeds);
-        feed = at + __builtin_ctz(feeds);
+        uint32_t feeds = Lanes::feeds32(rows, q);
+        if (feeds) {
+          feed = q + __builtin_ctz(feeds);
+        } else if ((feeds = Lanes::feeds32(rows, q + 32)) != 0) {
+          feed = q + 32 + __builtin_ctz(feeds);
+        } else {
+          // A longer line: its line feed 32 bytes at a time, as long as they can be read.
+          const char* at = q + 32;
+          do {
+            at += 32;
+            if (end - at < 32) goto done;
+            feeds = Lanes::feeds32(rows, at);
+          } while (!feeds);
+          feed = at + __builtin_ctz(feeds);
+        }
+        if (two == kPosition) {
+          ++vertices;
+        } else if ((first & 0xFFFFFF) == kNormal) {
+          ++normals;
+        } else if ((first & 0xFFFFFF) == kTexCoord) {
+          ++texCoords;
+        } else {
+          goto done;
+        }
       }
-      if (two == kPosition) {
-        ++vertices;
-      } else if ((first & 0xFFFFFF) == kNormal) {
-        ++normals;
-      } else if ((first & 0xFFFFFF) == kTexCoord) {
-        ++texCoords;
-      } else {
-        break;
-      }
+      q = feed + 1;
     }
-    q = feed + 1;
+    if (!faceGoesOn) break;
+    LongFace face = longFace(Lanes(), q, end, room);
+    if (!face.plain) break;
+    room -= face.triangles;
+    q = face.next;
   }
 done:
   // A face line whose words the line left over may continue is left to the general
