@@ -108,6 +108,26 @@ ZELBAR_ALWAYS_INLINE int leadingDigits(const char* p, uint64_t* value) {
   return n;
 }
 
+#if defined(__SSE2__)
+// digitsValue for up to four numbers at once, each given as digitsValue takes it in a
+// 64-bit lane of `front` (two) or `back` (two more); the values come out in the 32-bit
+// lanes, `front`'s first.
+ZELBAR_ALWAYS_INLINE __m128i digitsValues(__m128i front, __m128i back) {
+  __m128i scale = _mm_set1_epi16(2561);
+#if defined(__GNUC__)
+  // Keeps the compiler from trading the one multiplication for four shifts and adds.
+  __asm__("" : "+x"(scale));
+#endif
+  // In 16-bit lanes, 2561 * (d0 + 256 * d1) is 256 * (10 * d0 + d1) + d0 modulo 2^16:
+  // the pairs of digits. Then the pairs of pairs, below 10^4, which fit 16 bits again,
+  // and their pairs.
+  const __m128i pairsOfPairs = _mm_set1_epi32(0x00010064);  // 100 * first + second
+  const __m128i frontFours = _mm_madd_epi16(_mm_srli_epi16(_mm_mullo_epi16(front, scale), 8), pairsOfPairs);
+  const __m128i backFours = _mm_madd_epi16(_mm_srli_epi16(_mm_mullo_epi16(back, scale), 8), pairsOfPairs);
+  return _mm_madd_epi16(_mm_packs_epi32(frontFours, backFours), _mm_set1_epi32(0x00012710));  // 10^4 * first + second
+}
+#endif
+
 // The bytes a caller must leave readable from the start of a number for
 // shortDecimalToken, and the most a number it reads takes of them (a sign, fifteen
 // digits and a point; the byte after it is read as well).

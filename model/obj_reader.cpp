@@ -334,23 +334,50 @@ struct TriangleSink {
 
 enum FaceResult { FACE_FAILED, FACE_READ, FACE_OTHER_FORM };
 
-// The corners of a face read in form F without deciding anything per corner, and the
-// fan of triangles they make. F is either the form the first vertex decides or, when
-// `guessed`, the previous face's form: a first vertex that does not match a guessed
-// form gives FACE_OTHER_FORM with nothing read or stored, so that the caller decides
-// the form. A first vertex that matches F in full decides F itself, so the guess never
-// changes how a face reads.
+// How far a face has been read: the corner about to be read, the cursor before it (at
+// the blanks before it or at its word), and the two corners the next triangle of the
+// fan takes from before.
+struct FaceProgress {
+  const char* p;
+  int corner;
+  Corner first, previous;
+};
+
+// Stores the triangle of the fan that ends at `last`.
+inline void storeTriangle(ObjTriangle* t, const Corner& first, const Corner& previous, const Corner& last) {
+  t->vertexIndex[0] = first.position;
+  t->vertexIndex[1] = previous.position;
+  t->vertexIndex[2] = last.position;
+  t->normalIndex[0] = first.normal;
+  t->normalIndex[1] = previous.normal;
+  t->normalIndex[2] = last.normal;
+  t->texCoordIndex[0] = first.texCoord;
+  t->texCoordIndex[1] = previous.texCoord;
+  t->texCoordIndex[2] = last.texCoord;
+  t->facetNormalIndex = 0;
+}
+
+// The rest of a face from `at` on, every corner read with all its checks: the path for
+// whatever quickVertexWord leaves (signs, long numbers, line ends within the face, a
+// guessed form that does not match, the end of the text) and the one that reports
+// every fault. The corners of a face read in form F without deciding anything per
+// corner, and the fan of triangles they make. F is either the form the first vertex
+// decides or, when `guessed`, the previous face's form: a first vertex that does not
+// match a guessed form gives FACE_OTHER_FORM with nothing read or stored, so that the
+// caller decides the form. A first vertex that matches F in full decides F itself, so
+// the guess never changes how a face reads.
 template <FaceForm F>
-FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, const uint32_t soFar[3],
-                    TriangleSink* sink, bool guessed) {
+__attribute__((noinline)) FaceResult fillFaceCarefully(Stretch& h, const ObjModel* model, const char* keyword,
+                                                       const uint32_t soFar[3], TriangleSink* sink, bool guessed,
+                                                       FaceProgress at) {
   TextScanner& s = h.scanner;
   const char* end = s.end();
-  const char* p = s.position();
+  const char* p = at.p;
   const bool texCoords = F == POSITION_TEXTURE_NORMAL || F == POSITION_TEXTURE;
   const bool normals = F == POSITION_TEXTURE_NORMAL || F == POSITION_NORMAL;
   const bool noTexCoords = model->texCoordCount == 0, noNormals = model->normalCount == 0;
-  Corner c[3];
-  for (int corner = 0;; ++corner) {
+  Corner first = at.first, previous = at.previous;
+  for (int corner = at.corner;; ++corner) {
     if (end - p >= 2 && *p == ' ' && static_cast<unsigned char>(p[1] - '0') < 10) {
       ++p;  // the usual single space before the next vertex
     } else {
@@ -364,7 +391,7 @@ FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, cons
         break;
       }
     }
-    const char* at = p;
+    const char* wordAt = p;
     int64_t numbers[3] = {0, 0, 0};
     bool matches;
     if (end - p >= 64) {
@@ -388,49 +415,224 @@ FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, cons
     }
     if (!matches || (p < end && !zelbar_model::isBlank(*p))) {
       if (corner == 0 && guessed) return FACE_OTHER_FORM;
-      s.setPosition(at);
+      s.setPosition(wordAt);
       FaceForm form = corner == 0 ? FORM_UNKNOWN : F;
       Corner ignored;
       parseCorner(h, model, &form, soFar, &ignored);  // reports the mismatch
       return FACE_FAILED;
     }
-    Corner& next = c[corner < 3 ? corner : 2];
-    if (corner >= 3) c[1] = c[2];
-    next.texCoord = 0;
-    next.normal = 0;
-    if (!resolve(h, at, numbers[0], soFar[0], "position", &next.position)) return FACE_FAILED;
+    Corner next{0, 0, 0};
+    if (!resolve(h, wordAt, numbers[0], soFar[0], "position", &next.position)) return FACE_FAILED;
     if (texCoords) {
       if (noTexCoords) {
-        if (!h.firstDanglingTexCoord) h.firstDanglingTexCoord = at;
-      } else if (!resolve(h, at, numbers[1], soFar[1], "texture coordinate", &next.texCoord)) {
+        if (!h.firstDanglingTexCoord) h.firstDanglingTexCoord = wordAt;
+      } else if (!resolve(h, wordAt, numbers[1], soFar[1], "texture coordinate", &next.texCoord)) {
         return FACE_FAILED;
       }
     }
     if (normals) {
       if (noNormals) {
-        if (!h.firstDanglingNormal) h.firstDanglingNormal = at;
-      } else if (!resolve(h, at, numbers[2], soFar[2], "normal", &next.normal)) {
+        if (!h.firstDanglingNormal) h.firstDanglingNormal = wordAt;
+      } else if (!resolve(h, wordAt, numbers[2], soFar[2], "normal", &next.normal)) {
         return FACE_FAILED;
       }
     }
-    if (corner < 2) continue;
+    if (corner < 2) {
+      (corner == 0 ? first : previous) = next;
+      continue;
+    }
     if (sink->next >= sink->count || *sink->fill >= sink->limit) {
       s.setPosition(p);
       fail(h, keyword, "more triangles than counted");
       return FACE_FAILED;
     }
-    ObjTriangle t;
-    for (int k = 0; k < 3; ++k) {
-      t.vertexIndex[k] = c[k].position;
-      t.texCoordIndex[k] = c[k].texCoord;
-      t.normalIndex[k] = c[k].normal;
-    }
-    t.facetNormalIndex = 0;
-    std::memcpy(&sink->triangles[sink->next], &t, sizeof t);
+    storeTriangle(&sink->triangles[sink->next], first, previous, next);
+    previous = next;
     sink->indices[(*sink->fill)++] = sink->next++;
   }
   s.setPosition(p);
   return FACE_READ;
+}
+
+// The bytes a quick vertex word may look at from its start.
+constexpr ptrdiff_t kQuickWordRoom = 48;
+
+#if defined(__SSE2__) && defined(__x86_64__)
+// Reads the vertex word of form F at p (where kQuickWordRoom bytes remain) in one
+// step when it is the usual kind: unsigned numbers of one to eight digits. Sets the
+// numbers in the 32-bit lanes of *numbers (position, texture coordinate, normal; 0
+// for those the form does not carry) and the word's length, the caller checks the
+// byte after it; false for any other word, which fillFaceCarefully then reads or
+// reports.
+template <FaceForm F>
+ZELBAR_ALWAYS_INLINE bool quickVertexWord(const char* p, __m128i* numbers, size_t* length) {
+  // Adding 0x50 takes the digits to -128..-119 and nothing else below -118, so adding
+  // 118 more with saturation leaves the sign bit set on the digits alone.
+  const __m128i shift = _mm_set1_epi8(0x50), saturate = _mm_set1_epi8(118);
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  const uint32_t digits =
+      static_cast<uint32_t>(_mm_movemask_epi8(_mm_adds_epi8(_mm_add_epi8(low, shift), saturate))) |
+      static_cast<uint32_t>(_mm_movemask_epi8(_mm_adds_epi8(_mm_add_epi8(high, shift), saturate))) << 16;
+  // Every byte that is not a digit, the ones past the 32 counted as such, so that each
+  // of the first three is found whatever the word holds.
+  uint64_t others = ~uint64_t(digits);
+  const size_t first = static_cast<unsigned>(__builtin_ctzll(others));
+  size_t stop = first, second = 0;
+  if (F != POSITION_ONLY) {
+    others &= others - 1;
+    second = static_cast<unsigned>(__builtin_ctzll(others));
+    stop = second;
+    if (F != POSITION_TEXTURE) {
+      others &= others - 1;
+      stop = static_cast<unsigned>(__builtin_ctzll(others));
+    }
+  }
+  // Each number's digit count less one below 8 (a count of zero wraps around and
+  // fails the same test), and slashes between the numbers.
+  bool fits;
+  switch (F) {
+    case POSITION_TEXTURE_NORMAL:
+      fits = ((first - 1) | (second - first - 2) | (stop - second - 2)) < 8 && p[first] == '/' && p[second] == '/';
+      break;
+    case POSITION_TEXTURE:
+      fits = ((first - 1) | (stop - first - 2)) < 8 && p[first] == '/';
+      break;
+    case POSITION_NORMAL:
+      fits = ((first - 1) | (stop - second - 2)) < 8 && second == first + 1 && p[first] == '/' && p[second] == '/';
+      break;
+    default:
+      fits = first - 1 < 8;
+      break;
+  }
+  if (!fits) return false;
+  // Each number's eight bytes with its digits moved to the top and the bytes after it
+  // shifted out; the zero bytes below stay zero when '0' is taken off with saturation.
+  auto digitsAtTop = [](const char* from, size_t count) {
+    uint64_t v;
+    std::memcpy(&v, from, 8);
+    return static_cast<long long>(v << (64 - 8 * count));
+  };
+  const long long position = digitsAtTop(p, first);
+  long long texCoord = 0, normal = 0;
+  if (F == POSITION_TEXTURE_NORMAL) texCoord = digitsAtTop(p + first + 1, second - first - 1);
+  if (F == POSITION_TEXTURE) texCoord = digitsAtTop(p + first + 1, stop - first - 1);
+  if (F == POSITION_TEXTURE_NORMAL || F == POSITION_NORMAL) normal = digitsAtTop(p + second + 1, stop - second - 1);
+  const __m128i zero = _mm_set1_epi8('0');
+  *numbers = zelbar_model::detail::digitsValues(_mm_subs_epu8(_mm_set_epi64x(texCoord, position), zero),
+                                                _mm_subs_epu8(_mm_set_epi64x(0, normal), zero));
+  *length = stop;
+  return true;
+}
+#endif
+
+// Corner k (0 to 2) of a stored triangle.
+inline Corner cornerOf(const ObjTriangle& t, int k) {
+  return Corner{t.vertexIndex[k], t.texCoordIndex[k], t.normalIndex[k]};
+}
+
+// Faces in form F (see fillFaceCarefully, which gives the result in every case).
+// Corners of the usual kind, each followed by a single space or, after the third or
+// later, by the line end before the next statement, are read here and written
+// straight into the triangle array; at the first corner of any other kind the rest of
+// the face goes to fillFaceCarefully, which reads it from there as it would have read
+// the whole. A face line of the same kind right after the face, within the stretch,
+// is read on here as fillStretch would read it, so that a run of faces costs one call;
+// when the first corner of such a face is not of the usual kind the cursor is left
+// at its keyword for fillStretch.
+template <FaceForm F>
+FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, const uint32_t soFar[3],
+                    TriangleSink* sink, bool guessed) {
+  TextScanner& s = h.scanner;
+  constexpr bool texCoords = F == POSITION_TEXTURE_NORMAL || F == POSITION_TEXTURE;
+  constexpr bool normals = F == POSITION_TEXTURE_NORMAL || F == POSITION_NORMAL;
+  FaceProgress at{s.position(), 0, {0, 0, 0}, {0, 0, 0}};
+  // References to attributes the file has none of go the careful way, which warns.
+#if defined(__SSE2__) && defined(__x86_64__)
+  if (!(texCoords && model->texCoordCount == 0) && !(normals && model->normalCount == 0) &&
+      s.end() - at.p >= kQuickWordRoom) {
+    const char* const quickEnd = s.end() - kQuickWordRoom;  // the last place a quick word may start
+    const char* const firstKeyword = keyword;
+    const char* resume = nullptr;  // where fillStretch goes on when every face read is whole
+    const char* p = at.p;
+    // The counts read so far, for "at least 1 and at most the count" in one signed
+    // comparison per lane: number + 0x7FFFFFFF against count ^ 0x80000000.
+    const __m128i counts = _mm_xor_si128(_mm_set_epi32(0, int(soFar[2]), int(soFar[1]), int(soFar[0])),
+                                         _mm_set1_epi32(int(0x80000000u)));
+    const __m128i toSigned = _mm_set1_epi32(0x7FFFFFFF);
+    constexpr int kCarried = 0x000F | (texCoords ? 0x00F0 : 0) | (normals ? 0x0F00 : 0);  // movemask bits
+    const uint32_t firstTriangle = sink->next;
+    // One past the last triangle this group's slice and the array have room for.
+    const uint32_t roomEnd = firstTriangle + std::min(sink->count - firstTriangle, sink->limit - *sink->fill);
+    uint32_t next = firstTriangle;
+    ObjTriangle* t = &sink->triangles[next];  // the triangle the next corner goes into
+    uint32_t* entry = &sink->indices[*sink->fill];
+    unsigned corner = 0;
+    for (;;) {
+      __m128i numbers;
+      size_t length;
+      if (p > quickEnd || next >= roomEnd || !quickVertexWord<F>(p, &numbers, &length) ||
+          (p[length] != ' ' && !zelbar_model::isBlank(p[length])) ||
+          (_mm_movemask_epi8(_mm_cmpgt_epi32(counts, _mm_add_epi32(numbers, toSigned))) & kCarried) != kCarried) {
+        break;
+      }
+      unsigned k = corner;
+      if (corner >= 3) {
+        // The next triangle of the fan: the face's first corner and the last one.
+        const ObjTriangle* before = t - 1;
+        t->vertexIndex[0] = before->vertexIndex[0];
+        t->vertexIndex[1] = before->vertexIndex[2];
+        t->normalIndex[0] = before->normalIndex[0];
+        t->normalIndex[1] = before->normalIndex[2];
+        t->texCoordIndex[0] = before->texCoordIndex[0];
+        t->texCoordIndex[1] = before->texCoordIndex[2];
+        k = 2;
+      }
+      t->vertexIndex[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(numbers));
+      t->texCoordIndex[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(numbers, 1)));
+      t->normalIndex[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(numbers, 2)));
+      if (corner >= 2) {
+        t->facetNormalIndex = 0;
+        ++t;
+        *entry++ = next++;
+      }
+      ++corner;
+      p += length;
+      if (p[0] == ' ' && static_cast<unsigned char>(p[1] - '0') < 10) {
+        ++p;  // the usual single space before the next vertex
+        continue;
+      }
+      // A line end before the next statement (which begins with a letter) ends the face.
+      const char* after = p[0] == '\n' ? p + 1 : p[0] == '\r' && p[1] == '\n' ? p + 2 : nullptr;
+      if (corner < 3 || !after || static_cast<unsigned char>(*after) <= '9') break;
+      if (after[0] != 'f' || after[1] != ' ' || static_cast<unsigned char>(after[2] - '0') >= 10 || after >= h.stop) {
+        resume = after;  // the statement after the faces
+        break;
+      }
+      keyword = after;
+      p = after + 2;
+      corner = 0;
+    }
+    *sink->fill += next - firstTriangle;
+    sink->next = next;
+    // Nothing of a face after the first read: fillStretch reads it from its keyword on.
+    if (!resume && corner == 0 && keyword != firstKeyword) resume = keyword;
+    if (resume) {
+      s.setPosition(resume);
+      return FACE_READ;
+    }
+    at.p = p;
+    at.corner = static_cast<int>(corner);
+    if (corner >= 3) {
+      at.first = cornerOf(t[-1], 0);
+      at.previous = cornerOf(t[-1], 2);
+    } else if (corner > 0) {
+      at.first = cornerOf(*t, 0);
+      at.previous = cornerOf(*t, 1);
+    }
+  }
+#endif
+  return fillFaceCarefully<F>(h, model, keyword, soFar, sink, guessed, at);
 }
 
 FaceResult fillFaceIn(FaceForm form, Stretch& h, const ObjModel* model, const char* keyword, const uint32_t soFar[3],
@@ -608,6 +810,36 @@ uint32_t materialAt(const Stretch& h, const char* afterKeyword, const zelbar_mod
   return found == zelbar_model::NameIndex::kMissing ? 0 : found;
 }
 
+// The statements the fill pass tells apart by their keyword.
+enum Statement {
+  POSITION_STATEMENT,
+  NORMAL_STATEMENT,
+  TEX_COORD_STATEMENT,
+  FACE_STATEMENT,
+  MATERIAL_USE_STATEMENT,
+  GROUP_STATEMENT,
+  OTHER_STATEMENT
+};
+
+// The statement a keyword token [token, tokenEnd) begins: "v" alone, any other token
+// that begins "vn" or "vt", and any that begins with 'f', 'u' or 'g'.
+inline Statement statementOf(const char* token, const char* tokenEnd) {
+  switch (token[0]) {
+    case 'v':
+      if (tokenEnd - token == 1) return POSITION_STATEMENT;
+      if (token[1] == 'n') return NORMAL_STATEMENT;
+      return token[1] == 't' ? TEX_COORD_STATEMENT : OTHER_STATEMENT;
+    case 'f':
+      return FACE_STATEMENT;
+    case 'u':
+      return MATERIAL_USE_STATEMENT;
+    case 'g':
+      return GROUP_STATEMENT;
+    default:
+      return OTHER_STATEMENT;
+  }
+}
+
 // Stores the stretch's values into its slices of the model's arrays and lists.
 bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>& groups,
                  const zelbar_model::NameIndex& materials) {
@@ -621,36 +853,73 @@ bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>
   FaceForm lastForm = FORM_UNKNOWN;  // most files give every face one form
   uint32_t* fill = h.fill.data();
   const uint32_t* limit = h.limit.data();
-  const char* token;
-  const char* tokenEnd;
-  while (s.nextKeyword(&token, &tokenEnd) && token < h.stop) {
-    switch (token[0]) {
-      case 'v':
-        if (tokenEnd - token == 1) {
-          if (soFar[0] >= model->vertexCount) return fail(h, token, "more positions than counted");
-          ++soFar[0];
-          float* out = &model->vertexArray[3 * size_t(soFar[0])];
-          int read = readShortDecimals<3>(s, out);
-          if (read < 3 && !readFloats(h, read, 3, out)) return false;
-        } else if (token[1] == 'n') {
-          if (soFar[2] >= model->normalCount) return fail(h, token, "more normals than counted");
-          ++soFar[2];
-          float* out = &model->normalArray[3 * size_t(soFar[2])];
-          int read = readShortDecimals<3>(s, out);
-          if (read < 3 && !readFloats(h, read, 3, out)) return false;
-        } else if (token[1] == 't') {
-          if (soFar[1] >= model->texCoordCount) return fail(h, token, "more texture coordinates than counted");
-          ++soFar[1];
-          if (!readTexCoord(h, token, &model->texCoordArray[2 * size_t(soFar[1])])) return false;
-        }
+  // Where faces go: the current group's list, which changes at group lines only.
+  TriangleSink sink{model->triangleArray, triangles, model->triangleCount, groups[slot].group->triangleIndices,
+                    &fill[slot], limit[slot]};
+  const char* const end = s.end();
+  const char* const stop = h.stop;
+  // The cursor positions from which the next three bytes, after a line feed, lie
+  // before the end and begin a statement before stop.
+  const ptrdiff_t quickRoom = std::min(stop - s.begin() - 1, end - s.begin() - 4);
+  const char* const quickLimit = s.begin() + (quickRoom > 0 ? quickRoom : 0);
+  for (;;) {
+    const char* token = s.position();
+    const char* tokenEnd;
+    Statement statement = OTHER_STATEMENT;
+    // After a line's numbers the cursor mostly sits at its line feed, and the next line
+    // mostly begins with one of the usual keywords and a space: that keyword is the
+    // token the general search would find there.
+    if (token < quickLimit) {
+      token += *token == '\n';
+      uint32_t two = uint32_t(static_cast<unsigned char>(token[0])) | uint32_t(static_cast<unsigned char>(token[1])) << 8;
+      if (two == ('f' | ' ' << 8)) {
+        statement = FACE_STATEMENT;
+      } else if (two == ('v' | ' ' << 8)) {
+        statement = POSITION_STATEMENT;
+      } else if (token[2] == ' ' && two == ('v' | 'n' << 8)) {
+        statement = NORMAL_STATEMENT;
+      } else if (token[2] == ' ' && two == ('v' | 't' << 8)) {
+        statement = TEX_COORD_STATEMENT;
+      }
+    }
+    if (statement != OTHER_STATEMENT) {
+      tokenEnd = token + 1 + (statement == NORMAL_STATEMENT || statement == TEX_COORD_STATEMENT);
+      s.setPosition(tokenEnd);
+    } else {
+      if (!s.nextKeyword(&token, &tokenEnd) || token >= stop) break;
+      statement = statementOf(token, tokenEnd);
+    }
+    switch (statement) {
+      case POSITION_STATEMENT: {
+        if (soFar[0] >= model->vertexCount) return fail(h, token, "more positions than counted");
+        ++soFar[0];
+        float* out = &model->vertexArray[3 * size_t(soFar[0])];
+        int read = readShortDecimals<3>(s, out);
+        if (read < 3 && !readFloats(h, read, 3, out)) return false;
         // Extra numbers on the line are not read as tokens of their own.
         s.skipLine();
         break;
-      case 'u': {
-        const char* begin;
-        const char* end;
-        s.restOfLine(&begin, &end);
-        std::string name = zelbar_model::lastOfTwoWords(begin, end);
+      }
+      case NORMAL_STATEMENT: {
+        if (soFar[2] >= model->normalCount) return fail(h, token, "more normals than counted");
+        ++soFar[2];
+        float* out = &model->normalArray[3 * size_t(soFar[2])];
+        int read = readShortDecimals<3>(s, out);
+        if (read < 3 && !readFloats(h, read, 3, out)) return false;
+        s.skipLine();
+        break;
+      }
+      case TEX_COORD_STATEMENT:
+        if (soFar[1] >= model->texCoordCount) return fail(h, token, "more texture coordinates than counted");
+        ++soFar[1];
+        if (!readTexCoord(h, token, &model->texCoordArray[2 * size_t(soFar[1])])) return false;
+        s.skipLine();
+        break;
+      case MATERIAL_USE_STATEMENT: {
+        const char* nameBegin;
+        const char* nameEnd;
+        s.restOfLine(&nameBegin, &nameEnd);
+        std::string name = zelbar_model::lastOfTwoWords(nameBegin, nameEnd);
         uint32_t found = materials.find(zelbar_model::asCName(name.data(), name.data() + name.size()));
         if (found == zelbar_model::NameIndex::kMissing) {
           h.warnings.push_back("glmFindMaterial():  can't find material \"" + zelbar_model::messageName(name.c_str()) +
@@ -661,32 +930,37 @@ bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>
         h.materialSet[slot] = material;
         break;
       }
-      case 'g':
+      case GROUP_STATEMENT:
         s.skipLine();
         if (groupLine >= h.groupLines.size()) return fail(h, token, "group not seen by the counting pass");
         slot = h.slotOf[h.groupLines[groupLine++]];
         h.materialSet[slot] = material;
+        sink.indices = groups[slot].group->triangleIndices;
+        sink.fill = &fill[slot];
+        sink.limit = limit[slot];
         break;
-      case 'f': {
-        if (!s.integerNext()) return fail(h, token, "face with fewer than three vertices");
-        TriangleSink sink{model->triangleArray, triangles, model->triangleCount,
-                          groups[slot].group->triangleIndices, &fill[slot], limit[slot]};
+      case FACE_STATEMENT: {
+        // Mostly "f " and a digit: the first vertex word begins right there.
+        if (end - tokenEnd >= 2 && tokenEnd[0] == ' ' && static_cast<unsigned char>(tokenEnd[1] - '0') < 10) {
+          s.setPosition(tokenEnd + 1);
+        } else if (!s.integerNext()) {
+          return fail(h, token, "face with fewer than three vertices");
+        }
         FaceResult result = FACE_OTHER_FORM;
         if (lastForm != FORM_UNKNOWN) result = fillFaceIn(lastForm, h, model, token, soFar, &sink, true);
         if (result == FACE_OTHER_FORM) {
           lastForm = faceFormAt(s.position(), s.end());
           result = fillFaceIn(lastForm, h, model, token, soFar, &sink, false);
         }
-        bool ok = result == FACE_READ;
-        if (!ok) return false;
-        triangles = sink.next;
+        if (result != FACE_READ) return false;
         break;
       }
-      default:  // comments, the material library line and everything else
+      default:  // comments, the material library line, "v" tokens of no kind and everything else
         s.skipLine();
         break;
     }
   }
+  triangles = sink.next;
   if (soFar[0] != h.startSoFar[0] + h.vertices || soFar[1] != h.startSoFar[1] + h.texCoords ||
       soFar[2] != h.startSoFar[2] + h.normals || triangles != h.startTriangle + h.triangles) {
     return fail(h, s.position(), "fewer elements than counted");

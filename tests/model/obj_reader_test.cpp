@@ -421,6 +421,130 @@ TEST_F(ReadText, LinesOfEveryShapeAmongLongRunsCountAsStatements) {
   EXPECT_EQ(corners(m->triangleArray[6].normalIndex), (std::vector<uint32_t>{0, 0, 0}));
 }
 
+// Statements whose keyword sits at a line start after a line feed are told apart by
+// their first bytes; every other way to write them goes through the token search and
+// must read the same.
+TEST_F(ReadText, StatementsReadAlikeHoweverBlanksAndLineEndsSurroundTheirKeywords) {
+  const std::string plain = "v 1 2 3\nv 4 5 6\nv 7 8 9\nvn 0 0 1\nvt 0.5 0.25\nf 1/1/1 2/1/1 3/1/1\n";
+  struct Variant {
+    const char* what;
+    std::string text;
+  };
+  const Variant variants[] = {
+      {"blank lines and indents", "\n\nv 1 2 3\n  v 4 5 6\n\tv 7 8 9\n\n vn 0 0 1\n\n\nvt 0.5 0.25\n   f 1/1/1 2/1/1 3/1/1\n"},
+      {"carriage returns", "v 1 2 3\r\nv 4 5 6\r\nv 7 8 9\r\nvn 0 0 1\r\nvt 0.5 0.25\r\nf 1/1/1 2/1/1 3/1/1\r\n"},
+      {"tabs after keywords", "v\t1 2 3\nv\t4 5 6\nv 7 8 9\nvn\t0 0 1\nvt\t0.5 0.25\nf\t1/1/1 2/1/1 3/1/1\n"},
+      {"longer keywords of the same kind", "v 1 2 3\nv 4 5 6\nv 7 8 9\nvnx 0 0 1\nvtx 0.5 0.25\nfa 1/1/1 2/1/1 3/1/1\n"},
+      {"two spaces before the first number", "v  1 2 3\nv 4 5 6\nv 7 8 9\nvn  0 0 1\nvt  0.5 0.25\nf  1/1/1 2/1/1 3/1/1\n"},
+      {"numbers running on over line ends", "v 1 2 3\nv 4 5 6\nv 7 8\n9\nvn 0 0\n1\nvt 0.5 0.25\nf 1/1/1 2/1/1\n3/1/1\n"},
+      {"no line feed at the end", "v 1 2 3\nv 4 5 6\nv 7 8 9\nvn 0 0 1\nvt 0.5 0.25\nf 1/1/1 2/1/1 3/1/1"},
+  };
+  auto snapshot = [](ObjModel* m) {
+    std::vector<float> values(m->vertexArray, m->vertexArray + 3 * (m->vertexCount + 1));
+    values.insert(values.end(), m->normalArray, m->normalArray + 3 * (m->normalCount + 1));
+    values.insert(values.end(), m->texCoordArray, m->texCoordArray + 2 * (m->texCoordCount + 1));
+    std::vector<uint32_t> indices;
+    for (uint32_t i = 0; i < m->triangleCount; ++i) {
+      const ObjTriangle& t = m->triangleArray[i];
+      for (int k = 0; k < 3; ++k) indices.insert(indices.end(), {t.vertexIndex[k], t.texCoordIndex[k], t.normalIndex[k]});
+    }
+    return std::make_pair(values, indices);
+  };
+  // Long enough before and after for every quick path to take part; a variant that
+  // does not end in a line feed ends the file.
+  const std::string around = plain + plain + plain;
+  ObjModel* expected = read(around + plain + around);
+  ASSERT_NE(expected, nullptr);
+  const auto want = snapshot(expected);
+  for (const Variant& v : variants) {
+    std::string error;
+    std::string path =
+        dir_.write("variant.obj", v.text.back() == '\n' ? around + v.text + around : around + around + v.text);
+    ObjModel* m = glmTryReadOBJ(path.c_str(), &error);
+    ASSERT_NE(m, nullptr) << v.what << ": " << error;
+    EXPECT_EQ(snapshot(m), want) << v.what;
+    glmFreeModel(m);
+  }
+}
+
+// Every triangle as "position/texture/normal" corners, triangles apart by ", ".
+std::string triangleText(const ObjModel* m) {
+  std::string text;
+  for (uint32_t t = 0; t < m->triangleCount; ++t) {
+    const ObjTriangle& triangle = m->triangleArray[t];
+    text += t ? ", " : "";
+    for (int k = 0; k < 3; ++k) {
+      text += (k ? " " : "") + std::to_string(triangle.vertexIndex[k]) + "/" +
+              std::to_string(triangle.texCoordIndex[k]) + "/" + std::to_string(triangle.normalIndex[k]);
+    }
+  }
+  return text;
+}
+
+// Face vertices with room after them are read in one step each, those near the end
+// of the text with a check per number; both read every face alike, whether the face
+// stands alone, follows another one or has something unusual about it.
+TEST_F(ReadText, FacesReadAlikeNearAndFarFromTheEndOfTheFile) {
+  const std::string elements =
+      "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 2 2 0\nvt 0 0\nvt 1 0\nvt 1 1\nvn 0 0 1\nvn 0 1 0\n";
+  const std::string room = "# " + std::string(100, '-') + "\n";
+  struct Case {
+    const char* faces;
+    const char* triangles;
+  };
+  const Case cases[] = {
+      {"f 1/1/1 2/2/1 3/3/2\nf 1/1/1 3/3/2 4/1/1\n", "1/1/1 2/2/1 3/3/2, 1/1/1 3/3/2 4/1/1"},
+      {"f 1/1/1 2/2/1 3/3/2 4/1/1 5/2/2\n", "1/1/1 2/2/1 3/3/2, 1/1/1 3/3/2 4/1/1, 1/1/1 4/1/1 5/2/2"},
+      {"f 1 2 3\nf 1/1 2/2 3/3\nf 1//1 2//2 3//1\nf 4/1/1 5/2/2 3/3/2\n",
+       "1/0/0 2/0/0 3/0/0, 1/1/0 2/2/0 3/3/0, 1/0/1 2/0/2 3/0/1, 4/1/1 5/2/2 3/3/2"},
+      {"f 1/1/1 2/2/1\n3/3/2 4/1/1\n", "1/1/1 2/2/1 3/3/2, 1/1/1 3/3/2 4/1/1"},
+      {"f 1/1/1 2/2/1 3/3/2 # a note\nf 2/2/2 3/3/2 4/1/1\n", "1/1/1 2/2/1 3/3/2, 2/2/2 3/3/2 4/1/1"},
+      {"f -5/-3/-2 2/+2/1 003/00000003/2\n", "1/1/1 2/2/1 3/3/2"},
+      {"f 000000001/1/1 2/000000002/1 3/3/00000000002\n", "1/1/1 2/2/1 3/3/2"},
+      {"f\t1/1/1  2/2/1 3/3/2 \r\nf 1/1/1 3/3/2 4/1/1\r\n", "1/1/1 2/2/1 3/3/2, 1/1/1 3/3/2 4/1/1"},
+      {"f 1/1/1 2/2/1 3/3/2\ng side\nf 1/1/1 3/3/2 4/1/1\n\nf 5/1/1 4/2/2 3/3/2\n",
+       "1/1/1 2/2/1 3/3/2, 1/1/1 3/3/2 4/1/1, 5/1/1 4/2/2 3/3/2"},
+      {"f 1//2 2//1 3//2\nf 1/1/1 3/3/2 4/1/1\nf 4 3 2 1\n",
+       "1/0/2 2/0/1 3/0/2, 1/1/1 3/3/2 4/1/1, 4/0/0 3/0/0 2/0/0, 4/0/0 2/0/0 1/0/0"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& after : {std::string(), room}) {
+      ObjModel* m = read(elements + c.faces + after);
+      ASSERT_NE(m, nullptr) << c.faces;
+      EXPECT_EQ(triangleText(m), c.triangles) << c.faces << (after.empty() ? "near the end" : "far from the end");
+      glmFreeModel(m);
+      model_ = nullptr;
+    }
+  }
+}
+
+// The first fault of a face is reported alike wherever the face stands, also when it
+// is found after corners of the face were read in one step each.
+TEST_F(ReadText, FaultyFacesFailAlikeNearAndFarFromTheEndOfTheFile) {
+  const std::string elements = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvn 0 0 1\n";
+  const std::string room = "# " + std::string(100, '-') + "\n";
+  struct Case {
+    const char* faces;
+    const char* expected;  // after "<path>:"
+  };
+  const Case cases[] = {
+      {"f 1/1/1 2/2/1 3/1/1 5/1/1\n", "8: face refers to position 5 but 4 positions are read so far."},
+      {"f 1/1/1 2/2/1 3/3/1\n", "8: face refers to texture coordinate 3 but 2 texture coordinates are read so far."},
+      {"f 1/1/1 2/2/1 3/1/1\nf 1/1/1 2/2/0 3/1/1\n", "9: face refers to normal 0 but 1 normal is read so far."},
+      {"f 1/1/1 2/2/1 3/1/1\nf 1/1/1 2/2 3/1/1\n",
+       "9: face vertex \"2/2\" does not match the form of the face's first vertex."},
+      {"f 1/1/1 2/2/1 3/1/1x\n", "8: face vertex \"3/1/1x\" does not match the form of the face's first vertex."},
+      {"f 1/1/1 2/2/1 3/1/1 4/1/1 99999999/1/1\n",
+       "8: face refers to position 99999999 but 4 positions are read so far."},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& after : {std::string(), room}) {
+      std::string error = failure(elements + c.faces + after);
+      EXPECT_EQ(error, "glmReadOBJ() failed: " + path_ + ":" + c.expected) << c.faces << (after.empty() ? "near the end" : "far from the end");
+    }
+  }
+}
+
 TEST(ReadObj, CarriageReturnsNeverEndUpInNames) {
   std::string error;
   ObjModel* m = glmTryReadOBJ(fixture("crlf.obj").c_str(), &error);
