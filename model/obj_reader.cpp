@@ -542,20 +542,23 @@ FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, cons
   constexpr bool texCoords = F == POSITION_TEXTURE_NORMAL || F == POSITION_TEXTURE;
   constexpr bool normals = F == POSITION_TEXTURE_NORMAL || F == POSITION_NORMAL;
   FaceProgress at{s.position(), 0, {0, 0, 0}, {0, 0, 0}};
-  // References to attributes the file has none of go the careful way, which warns.
+  // References to attributes the file has none of go the careful way, which warns,
+  // and so do those to attributes none of which is read yet, which fail.
 #if defined(__SSE2__) && defined(__x86_64__)
-  if (!(texCoords && model->texCoordCount == 0) && !(normals && model->normalCount == 0) &&
-      s.end() - at.p >= kQuickWordRoom) {
+  if (!(texCoords && model->texCoordCount == 0) && !(normals && model->normalCount == 0) && soFar[0] > 0 &&
+      !(texCoords && soFar[1] == 0) && !(normals && soFar[2] == 0) && s.end() - at.p >= kQuickWordRoom) {
     const char* const quickEnd = s.end() - kQuickWordRoom;  // the last place a quick word may start
     const char* const firstKeyword = keyword;
     const char* resume = nullptr;  // where fillStretch goes on when every face read is whole
     const char* p = at.p;
-    // The counts read so far, for "at least 1 and at most the count" in one signed
-    // comparison per lane: number + 0x7FFFFFFF against count ^ 0x80000000.
-    const __m128i counts = _mm_xor_si128(_mm_set_epi32(0, int(soFar[2]), int(soFar[1]), int(soFar[0])),
-                                         _mm_set1_epi32(int(0x80000000u)));
+    // "At least 1 and at most the count read so far" is number - 1 <= count - 1 unsigned;
+    // with 2^31 added to both sides (number + 0x7FFFFFFF, count + 0x7FFFFFFF) the same
+    // order holds signed, one lane each, for counts of at least 1. Lanes of numbers the
+    // form does not carry hold 0 and a bound that 0 never exceeds.
+    const int kNone = 0x7FFFFFFF;
+    const __m128i bounds = _mm_set_epi32(kNone, normals ? int(soFar[2] + 0x7FFFFFFFu) : kNone,
+                                         texCoords ? int(soFar[1] + 0x7FFFFFFFu) : kNone, int(soFar[0] + 0x7FFFFFFFu));
     const __m128i toSigned = _mm_set1_epi32(0x7FFFFFFF);
-    constexpr int kCarried = 0x000F | (texCoords ? 0x00F0 : 0) | (normals ? 0x0F00 : 0);  // movemask bits
     const uint32_t firstTriangle = sink->next;
     // One past the last triangle this group's slice and the array have room for.
     const uint32_t roomEnd = firstTriangle + std::min(sink->count - firstTriangle, sink->limit - *sink->fill);
@@ -568,7 +571,7 @@ FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, cons
       size_t length;
       if (p > quickEnd || next >= roomEnd || !quickVertexWord<F>(p, &numbers, &length) ||
           (p[length] != ' ' && !zelbar_model::isBlank(p[length])) ||
-          (_mm_movemask_epi8(_mm_cmpgt_epi32(counts, _mm_add_epi32(numbers, toSigned))) & kCarried) != kCarried) {
+          _mm_movemask_epi8(_mm_cmpgt_epi32(_mm_add_epi32(numbers, toSigned), bounds))) {
         break;
       }
       unsigned k = corner;
