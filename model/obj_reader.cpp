@@ -519,6 +519,22 @@ ZELBAR_ALWAYS_INLINE bool quickVertexWord(const char* p, __m128i* numbers, size_
   *length = stop;
   return true;
 }
+
+// Reads the vertex word at *p (up to quickEnd) when quickVertexWord takes it, a blank
+// follows and its numbers pass `bounds` (see fillFace), and moves past it; false, with
+// *p left, otherwise.
+template <FaceForm F>
+ZELBAR_ALWAYS_INLINE bool quickCorner(const char** p, const char* quickEnd, __m128i bounds, __m128i* numbers) {
+  const char* at = *p;
+  size_t length;
+  if (at > quickEnd || !quickVertexWord<F>(at, numbers, &length) ||
+      (at[length] != ' ' && !zelbar_model::isBlank(at[length])) ||
+      _mm_movemask_epi8(_mm_cmpgt_epi32(_mm_add_epi32(*numbers, _mm_set1_epi32(0x7FFFFFFF)), bounds))) {
+    return false;
+  }
+  *p = at + length;
+  return true;
+}
 #endif
 
 // Corner k (0 to 2) of a stored triangle.
@@ -558,25 +574,49 @@ FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, cons
     const int kNone = 0x7FFFFFFF;
     const __m128i bounds = _mm_set_epi32(kNone, normals ? int(soFar[2] + 0x7FFFFFFFu) : kNone,
                                          texCoords ? int(soFar[1] + 0x7FFFFFFFu) : kNone, int(soFar[0] + 0x7FFFFFFFu));
-    const __m128i toSigned = _mm_set1_epi32(0x7FFFFFFF);
     const uint32_t firstTriangle = sink->next;
     // One past the last triangle this group's slice and the array have room for.
     const uint32_t roomEnd = firstTriangle + std::min(sink->count - firstTriangle, sink->limit - *sink->fill);
     uint32_t next = firstTriangle;
     ObjTriangle* t = &sink->triangles[next];  // the triangle the next corner goes into
     uint32_t* entry = &sink->indices[*sink->fill];
-    unsigned corner = 0;
+    // Steps over the usual single space before the next vertex.
+    auto spaceThenVertex = [&p] {
+      if (p[0] != ' ' || static_cast<unsigned char>(p[1] - '0') >= 10) return false;
+      ++p;
+      return true;
+    };
+    auto put = [](ObjTriangle* triangle, int k, __m128i numbers) {
+      triangle->vertexIndex[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(numbers));
+      triangle->texCoordIndex[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(numbers, 1)));
+      triangle->normalIndex[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(numbers, 2)));
+    };
+    auto close = [&] {
+      t->facetNormalIndex = 0;
+      ++t;
+      *entry++ = next++;
+    };
+    unsigned corner = 0;  // of the face being read
     for (;;) {
+      // The first three corners make the face's first triangle.
       __m128i numbers;
-      size_t length;
-      if (p > quickEnd || next >= roomEnd || !quickVertexWord<F>(p, &numbers, &length) ||
-          (p[length] != ' ' && !zelbar_model::isBlank(p[length])) ||
-          _mm_movemask_epi8(_mm_cmpgt_epi32(_mm_add_epi32(numbers, toSigned), bounds))) {
-        break;
-      }
-      unsigned k = corner;
-      if (corner >= 3) {
-        // The next triangle of the fan: the face's first corner and the last one.
+      if (next >= roomEnd || !quickCorner<F>(&p, quickEnd, bounds, &numbers)) break;
+      put(t, 0, numbers);
+      corner = 1;
+      if (!spaceThenVertex() || !quickCorner<F>(&p, quickEnd, bounds, &numbers)) break;
+      put(t, 1, numbers);
+      corner = 2;
+      if (!spaceThenVertex() || !quickCorner<F>(&p, quickEnd, bounds, &numbers)) break;
+      put(t, 2, numbers);
+      close();
+      corner = 3;
+      // Each later corner makes a triangle with the face's first corner and the last one.
+      bool whole = true;
+      while (spaceThenVertex()) {
+        if (next >= roomEnd || !quickCorner<F>(&p, quickEnd, bounds, &numbers)) {
+          whole = false;
+          break;
+        }
         const ObjTriangle* before = t - 1;
         t->vertexIndex[0] = before->vertexIndex[0];
         t->vertexIndex[1] = before->vertexIndex[2];
@@ -584,25 +624,14 @@ FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, cons
         t->normalIndex[1] = before->normalIndex[2];
         t->texCoordIndex[0] = before->texCoordIndex[0];
         t->texCoordIndex[1] = before->texCoordIndex[2];
-        k = 2;
+        put(t, 2, numbers);
+        close();
+        ++corner;
       }
-      t->vertexIndex[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(numbers));
-      t->texCoordIndex[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(numbers, 1)));
-      t->normalIndex[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(numbers, 2)));
-      if (corner >= 2) {
-        t->facetNormalIndex = 0;
-        ++t;
-        *entry++ = next++;
-      }
-      ++corner;
-      p += length;
-      if (p[0] == ' ' && static_cast<unsigned char>(p[1] - '0') < 10) {
-        ++p;  // the usual single space before the next vertex
-        continue;
-      }
+      if (!whole) break;
       // A line end before the next statement (which begins with a letter) ends the face.
       const char* after = p[0] == '\n' ? p + 1 : p[0] == '\r' && p[1] == '\n' ? p + 2 : nullptr;
-      if (corner < 3 || !after || static_cast<unsigned char>(*after) <= '9') break;
+      if (!after || static_cast<unsigned char>(*after) <= '9') break;
       if (after[0] != 'f' || after[1] != ' ' || static_cast<unsigned char>(after[2] - '0') >= 10 || after >= h.stop) {
         resume = after;  // the statement after the faces
         break;
