@@ -837,6 +837,36 @@ uint32_t materialAt(const Stretch& h, const char* afterKeyword, const zelbar_mod
   return found == zelbar_model::NameIndex::kMissing ? 0 : found;
 }
 
+// The statements the fill pass tells apart by their keyword.
+enum Statement {
+  POSITION_STATEMENT,
+  NORMAL_STATEMENT,
+  TEX_COORD_STATEMENT,
+  FACE_STATEMENT,
+  MATERIAL_USE_STATEMENT,
+  GROUP_STATEMENT,
+  OTHER_STATEMENT
+};
+
+// The statement a keyword token [token, tokenEnd) begins: "v" alone, any other token
+// that begins "vn" or "vt", and any that begins with 'f', 'u' or 'g'.
+inline Statement statementOf(const char* token, const char* tokenEnd) {
+  switch (token[0]) {
+    case 'v':
+      if (tokenEnd - token == 1) return POSITION_STATEMENT;
+      if (token[1] == 'n') return NORMAL_STATEMENT;
+      return token[1] == 't' ? TEX_COORD_STATEMENT : OTHER_STATEMENT;
+    case 'f':
+      return FACE_STATEMENT;
+    case 'u':
+      return MATERIAL_USE_STATEMENT;
+    case 'g':
+      return GROUP_STATEMENT;
+    default:
+      return OTHER_STATEMENT;
+  }
+}
+
 // Stores the stretch's values into its slices of the model's arrays and lists.
 bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>& groups,
                  const zelbar_model::NameIndex& materials) {
@@ -850,34 +880,71 @@ bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>
   FaceForm lastForm = FORM_UNKNOWN;  // most files give every face one form
   uint32_t* fill = h.fill.data();
   const uint32_t* limit = h.limit.data();
-  const char* token;
-  const char* tokenEnd;
-  while (s.nextKeyword(&token, &tokenEnd) && token < h.stop) {
-    switch (token[0]) {
-      case 'v':
-        if (tokenEnd - token == 1) {
-          if (soFar[0] >= model->vertexCount) return fail(h, token, "more positions than counted");
-          ++soFar[0];
-          float* out = &model->vertexArray[3 * size_t(soFar[0])];
-          if (!readShortDecimals<3>(s, out) && !readFloats(h, 3, out)) return false;
-        } else if (token[1] == 'n') {
-          if (soFar[2] >= model->normalCount) return fail(h, token, "more normals than counted");
-          ++soFar[2];
-          float* out = &model->normalArray[3 * size_t(soFar[2])];
-          if (!readShortDecimals<3>(s, out) && !readFloats(h, 3, out)) return false;
-        } else if (token[1] == 't') {
-          if (soFar[1] >= model->texCoordCount) return fail(h, token, "more texture coordinates than counted");
-          ++soFar[1];
-          if (!readTexCoord(h, token, &model->texCoordArray[2 * size_t(soFar[1])])) return false;
-        }
+  // Where faces go: the current group's list, which changes at group lines only.
+  TriangleSink sink{model->triangleArray, triangles, model->triangleCount, groups[slot].group->triangleIndices,
+                    &fill[slot], limit[slot]};
+  const char* const end = s.end();
+  const char* const stop = h.stop;
+  // The cursor positions from which the next three bytes, after a line feed, lie
+  // before the end and begin a statement before stop.
+  const ptrdiff_t quickRoom = std::min(stop - s.begin() - 1, end - s.begin() - 4);
+  const char* const quickLimit = s.begin() + (quickRoom > 0 ? quickRoom : 0);
+  for (;;) {
+    const char* token = s.position();
+    const char* tokenEnd;
+    Statement statement = OTHER_STATEMENT;
+    // After a line's numbers the cursor mostly sits at its line feed, and the next line
+    // mostly begins with one of the usual keywords and a space: that keyword is the
+    // token the general search would find there.
+    if (token < quickLimit) {
+      token += *token == '\n';
+      uint32_t two = uint32_t(static_cast<unsigned char>(token[0])) | uint32_t(static_cast<unsigned char>(token[1])) << 8;
+      if (two == ('f' | ' ' << 8)) {
+        statement = FACE_STATEMENT;
+      } else if (two == ('v' | ' ' << 8)) {
+        statement = POSITION_STATEMENT;
+      } else if (token[2] == ' ' && two == ('v' | 'n' << 8)) {
+        statement = NORMAL_STATEMENT;
+      } else if (token[2] == ' ' && two == ('v' | 't' << 8)) {
+        statement = TEX_COORD_STATEMENT;
+      }
+    }
+    if (statement != OTHER_STATEMENT) {
+      tokenEnd = token + 1 + (statement == NORMAL_STATEMENT || statement == TEX_COORD_STATEMENT);
+      s.setPosition(tokenEnd);
+    } else {
+      if (!s.nextKeyword(&token, &tokenEnd) || token >= stop) break;
+      statement = statementOf(token, tokenEnd);
+    }
+    switch (statement) {
+      case POSITION_STATEMENT: {
+        if (soFar[0] >= model->vertexCount) return fail(h, token, "more positions than counted");
+        ++soFar[0];
+        float* out = &model->vertexArray[3 * size_t(soFar[0])];
+        if (!readShortDecimals<3>(s, out) && !readFloats(h, 3, out)) return false;
         // Extra numbers on the line are not read as tokens of their own.
         s.skipLine();
         break;
-      case 'u': {
-        const char* begin;
-        const char* end;
-        s.restOfLine(&begin, &end);
-        std::string name = zelbar_model::lastOfTwoWords(begin, end);
+      }
+      case NORMAL_STATEMENT: {
+        if (soFar[2] >= model->normalCount) return fail(h, token, "more normals than counted");
+        ++soFar[2];
+        float* out = &model->normalArray[3 * size_t(soFar[2])];
+        if (!readShortDecimals<3>(s, out) && !readFloats(h, 3, out)) return false;
+        s.skipLine();
+        break;
+      }
+      case TEX_COORD_STATEMENT:
+        if (soFar[1] >= model->texCoordCount) return fail(h, token, "more texture coordinates than counted");
+        ++soFar[1];
+        if (!readTexCoord(h, token, &model->texCoordArray[2 * size_t(soFar[1])])) return false;
+        s.skipLine();
+        break;
+      case MATERIAL_USE_STATEMENT: {
+        const char* nameBegin;
+        const char* nameEnd;
+        s.restOfLine(&nameBegin, &nameEnd);
+        std::string name = zelbar_model::lastOfTwoWords(nameBegin, nameEnd);
         uint32_t found = materials.find(zelbar_model::asCName(name.data(), name.data() + name.size()));
         if (found == zelbar_model::NameIndex::kMissing) {
           h.warnings.push_back("glmFindMaterial():  can't find material \"" + zelbar_model::messageName(name.c_str()) +
@@ -888,32 +955,37 @@ bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>
         h.materialSet[slot] = material;
         break;
       }
-      case 'g':
+      case GROUP_STATEMENT:
         s.skipLine();
         if (groupLine >= h.groupLines.size()) return fail(h, token, "group not seen by the counting pass");
         slot = h.slotOf[h.groupLines[groupLine++]];
         h.materialSet[slot] = material;
+        sink.indices = groups[slot].group->triangleIndices;
+        sink.fill = &fill[slot];
+        sink.limit = limit[slot];
         break;
-      case 'f': {
-        if (!s.integerNext()) return fail(h, token, "face with fewer than three vertices");
-        TriangleSink sink{model->triangleArray, triangles, model->triangleCount,
-                          groups[slot].group->triangleIndices, &fill[slot], limit[slot]};
+      case FACE_STATEMENT: {
+        // Mostly "f " and a digit: the first vertex word begins right there.
+        if (end - tokenEnd >= 2 && tokenEnd[0] == ' ' && static_cast<unsigned char>(tokenEnd[1] - '0') < 10) {
+          s.setPosition(tokenEnd + 1);
+        } else if (!s.integerNext()) {
+          return fail(h, token, "face with fewer than three vertices");
+        }
         FaceResult result = FACE_OTHER_FORM;
         if (lastForm != FORM_UNKNOWN) result = fillFaceIn(lastForm, h, model, token, soFar, &sink, true);
         if (result == FACE_OTHER_FORM) {
           lastForm = faceFormAt(s.position(), s.end());
           result = fillFaceIn(lastForm, h, model, token, soFar, &sink, false);
         }
-        bool ok = result == FACE_READ;
-        if (!ok) return false;
-        triangles = sink.next;
+        if (result != FACE_READ) return false;
         break;
       }
-      default:  // comments, the material library line and everything else
+      default:  // comments, the material library line, "v" tokens of no kind and everything else
         s.skipLine();
         break;
     }
   }
+  triangles = sink.next;
   if (soFar[0] != h.startSoFar[0] + h.vertices || soFar[1] != h.startSoFar[1] + h.texCoords ||
       soFar[2] != h.startSoFar[2] + h.normals || triangles != h.startTriangle + h.triangles) {
     return fail(h, s.position(), "fewer elements than counted");

@@ -388,6 +388,52 @@ TEST_F(ReadText, LinesOfEveryShapeAmongLongRunsCountAsStatements) {
   EXPECT_EQ(corners(m->triangleArray[6].normalIndex), (std::vector<uint32_t>{0, 0, 0}));
 }
 
+// Statements whose keyword sits at a line start after a line feed are told apart by
+// their first bytes; every other way to write them goes through the token search and
+// must read the same.
+TEST_F(ReadText, StatementsReadAlikeHoweverBlanksAndLineEndsSurroundTheirKeywords) {
+  const std::string plain = "v 1 2 3\nv 4 5 6\nv 7 8 9\nvn 0 0 1\nvt 0.5 0.25\nf 1/1/1 2/1/1 3/1/1\n";
+  struct Variant {
+    const char* what;
+    std::string text;
+  };
+  const Variant variants[] = {
+      {"blank lines and indents", "\n\nv 1 2 3\n  v 4 5 6\n\tv 7 8 9\n\n vn 0 0 1\n\n\nvt 0.5 0.25\n   f 1/1/1 2/1/1 3/1/1\n"},
+      {"carriage returns", "v 1 2 3\r\nv 4 5 6\r\nv 7 8 9\r\nvn 0 0 1\r\nvt 0.5 0.25\r\nf 1/1/1 2/1/1 3/1/1\r\n"},
+      {"tabs after keywords", "v\t1 2 3\nv\t4 5 6\nv 7 8 9\nvn\t0 0 1\nvt\t0.5 0.25\nf\t1/1/1 2/1/1 3/1/1\n"},
+      {"longer keywords of the same kind", "v 1 2 3\nv 4 5 6\nv 7 8 9\nvnx 0 0 1\nvtx 0.5 0.25\nfa 1/1/1 2/1/1 3/1/1\n"},
+      {"two spaces before the first number", "v  1 2 3\nv 4 5 6\nv 7 8 9\nvn  0 0 1\nvt  0.5 0.25\nf  1/1/1 2/1/1 3/1/1\n"},
+      {"numbers running on over line ends", "v 1 2 3\nv 4 5 6\nv 7 8\n9\nvn 0 0\n1\nvt 0.5 0.25\nf 1/1/1 2/1/1\n3/1/1\n"},
+      {"no line feed at the end", "v 1 2 3\nv 4 5 6\nv 7 8 9\nvn 0 0 1\nvt 0.5 0.25\nf 1/1/1 2/1/1 3/1/1"},
+  };
+  auto snapshot = [](ObjModel* m) {
+    std::vector<float> values(m->vertexArray, m->vertexArray + 3 * (m->vertexCount + 1));
+    values.insert(values.end(), m->normalArray, m->normalArray + 3 * (m->normalCount + 1));
+    values.insert(values.end(), m->texCoordArray, m->texCoordArray + 2 * (m->texCoordCount + 1));
+    std::vector<uint32_t> indices;
+    for (uint32_t i = 0; i < m->triangleCount; ++i) {
+      const ObjTriangle& t = m->triangleArray[i];
+      for (int k = 0; k < 3; ++k) indices.insert(indices.end(), {t.vertexIndex[k], t.texCoordIndex[k], t.normalIndex[k]});
+    }
+    return std::make_pair(values, indices);
+  };
+  // Long enough before and after for every quick path to take part; a variant that
+  // does not end in a line feed ends the file.
+  const std::string around = plain + plain + plain;
+  ObjModel* expected = read(around + plain + around);
+  ASSERT_NE(expected, nullptr);
+  const auto want = snapshot(expected);
+  for (const Variant& v : variants) {
+    std::string error;
+    std::string path =
+        dir_.write("variant.obj", v.text.back() == '\n' ? around + v.text + around : around + around + v.text);
+    ObjModel* m = glmTryReadOBJ(path.c_str(), &error);
+    ASSERT_NE(m, nullptr) << v.what << ": " << error;
+    EXPECT_EQ(snapshot(m), want) << v.what;
+    glmFreeModel(m);
+  }
+}
+
 // Every triangle as "position/texture/normal" corners, triangles apart by ", ".
 std::string triangleText(const ObjModel* m) {
   std::string text;
