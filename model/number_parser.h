@@ -14,8 +14,10 @@
 
 #if defined(__GNUC__)
 #define ZELBAR_ALWAYS_INLINE inline __attribute__((always_inline))
+#define ZELBAR_NEVER_INLINE inline __attribute__((noinline))
 #else
 #define ZELBAR_ALWAYS_INLINE inline
+#define ZELBAR_NEVER_INLINE inline
 #endif
 
 namespace zelbar_model {
@@ -127,13 +129,17 @@ ZELBAR_ALWAYS_INLINE __m128i digitsValues(__m128i front, __m128i back) {
 #endif
 
 // The bytes a caller must leave readable from the start of a number for
-// shortDecimalToken: a sign, eight digits and a point, and the byte after them.
-constexpr long kShortDecimalRoom = 11;
+// shortDecimalToken, and the most a number it reads takes of them (a sign, fifteen
+// digits and a point; the byte after it is read as well).
+constexpr long kShortDecimalRoom = 18;
+constexpr long kShortDecimalLength = 17;
 
 // 10^f for f fraction digits, for a positive and a negative number: dividing by the
 // negative power gives the sign, and -0 for a zero.
-constexpr double kSignedPowers[9][2] = {{1e0, -1e0}, {1e1, -1e1}, {1e2, -1e2}, {1e3, -1e3}, {1e4, -1e4},
-                                        {1e5, -1e5}, {1e6, -1e6}, {1e7, -1e7}, {1e8, -1e8}};
+constexpr double kSignedPowers[16][2] = {{1e0, -1e0},   {1e1, -1e1},   {1e2, -1e2},   {1e3, -1e3},
+                                         {1e4, -1e4},   {1e5, -1e5},   {1e6, -1e6},   {1e7, -1e7},
+                                         {1e8, -1e8},   {1e9, -1e9},   {1e10, -1e10}, {1e11, -1e11},
+                                         {1e12, -1e12}, {1e13, -1e13}, {1e14, -1e14}, {1e15, -1e15}};
 
 // digitsValue as a double. With SSE2, three multiply-adds of neighbours (pairs, fours,
 // eights) in 16-bit lanes take fewer instructions than the word-wide multiplications
@@ -150,16 +156,50 @@ ZELBAR_ALWAYS_INLINE double digitsAsDouble(uint64_t v) {
 #endif
 }
 
+// The rest of shortDecimalToken for a number with more than eight digits, at most
+// seven before the point and at most fifteen in all: `first` holds the first eight
+// digits' values; the rest follow the point's byte plus eight. Such a mantissa is still
+// exact in a double and the division rounds correctly; the rounding to float goes
+// wrong only from a double that lies exactly halfway between two floats, and that
+// rare case goes to the general parser. Kept out of line, so that it does not crowd the
+// registers of the short way.
+ZELBAR_NEVER_INLINE bool longDecimalToken(const char* q, size_t whole, uint64_t first, size_t negative, float* out,
+                             const char** stop) {
+  constexpr uint64_t kZeros = 0x3030303030303030ull, kHigh = 0x8080808080808080ull;
+  constexpr uint64_t kAboveNine = 0x7676767676767676ull - kZeros;
+  uint64_t word;
+  std::memcpy(&word, q + 9, 8);
+  uint64_t values = word - kZeros;
+  uint64_t notDigit = (values | (word + kAboveNine)) & kHigh;
+  if (!notDigit) return false;  // more than fifteen digits
+  unsigned moreBits = static_cast<unsigned>(__builtin_ctzll(notDigit)) - 7;  // 8 * the digits after the eighth
+  size_t more = moreBits >> 3;
+  if (more == 0) return false;
+  const char* after = q + 9 + more;
+  if (!kBlanks.blank[static_cast<unsigned char>(*after)]) return false;
+  uint64_t mantissa = digitsValue(first) * kIntegerPowers[more] + digitsValue(values << (64 - moreBits));
+  double value = static_cast<double>(static_cast<int64_t>(mantissa)) / kSignedPowers[8 + more - whole][negative];
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  if ((bits & 0x1FFFFFFFu) == 0x10000000u) return false;
+  *out = static_cast<float>(value);
+  *stop = after;
+  return true;
+}
+
 // A number -?digits[.digits] with one to eight digits in all, followed by a blank, at
 // p, where kShortDecimalRoom bytes are readable: its value and the position after it.
 // False for anything else (a plus sign, longer numbers, exponents, other followers),
-// on which the general parser decides. The digits left of the point are found in the
-// eight bytes after the sign; the same eight bytes with those digits kept and the rest
-// taken one byte later close the gap of the point, so that one conversion reads the
-// digits of both sides. The mantissa stays below 10^8, so every value lies well
-// inside float range and the division rounds correctly; for such short decimals the
-// double result is never a rounded value that lies halfway between two floats (every
-// mantissa and point position was tried), so rounding it to float gives strtof's value.
+// on which the general parser decides; with `kLonger`, numbers of up to fifteen digits
+// with a point in the first eight bytes go on in longDecimalToken. The digits left of the point
+// are found in the eight bytes after the sign; the same eight bytes with those digits
+// kept and the rest taken one byte later close the gap of the point, so that one
+// conversion reads the digits of both sides. The mantissa stays below 10^8, so every
+// value lies well inside float range and the division rounds correctly; for such
+// short decimals the double result is never a rounded value that lies halfway between
+// two floats (every mantissa and point position was tried), so rounding it to float
+// gives strtof's value.
+template <bool kLonger = false>
 ZELBAR_ALWAYS_INLINE bool shortDecimalToken(const char* p, float* out, const char** stop) {
   if (!kWordAtATime) return false;
   constexpr uint64_t kZeros = 0x3030303030303030ull, kHigh = 0x8080808080808080ull;
@@ -189,7 +229,10 @@ ZELBAR_ALWAYS_INLINE bool shortDecimalToken(const char* p, float* out, const cha
   } else if (wholeBits == 0) {
     return false;
   }
-  if (!kBlanks.blank[static_cast<unsigned char>(*after)]) return false;
+  if (!kBlanks.blank[static_cast<unsigned char>(*after)]) {
+    // Eight digits with a point among them may go on.
+    return kLonger && wholeBits == 64 && longDecimalToken(q, whole, values, negative, out, stop);
+  }
   // Move the digits to the top (the bytes below become leading zeros).
   double value = digitsAsDouble(values << ((0u - wholeBits) & 63)) / kSignedPowers[fraction][negative];
   *out = static_cast<float>(value);
@@ -252,7 +295,7 @@ ZELBAR_ALWAYS_INLINE bool parseFloatFast(const char* begin, const char* end, flo
 // with its value and the position after it when it does, false otherwise.
 ZELBAR_ALWAYS_INLINE bool parseFloatToken(const char* begin, const char* end, float* out, const char** stop) {
   if (detail::kWordAtATime && end - begin >= detail::kShortDecimalRoom &&
-      detail::shortDecimalToken(begin, out, stop)) {
+      detail::shortDecimalToken<true>(begin, out, stop)) {
     return true;
   }
   return parseFloatFast(begin, end, out, stop) && (*stop == end || isBlank(**stop));

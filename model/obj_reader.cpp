@@ -247,27 +247,32 @@ inline bool readFloatHere(Stretch& h, float* out) {
   return true;
 }
 
-// The n numbers at the cursor when each follows one space and is a short decimal
-// (see shortDecimalToken) with room behind it, as in most files: true with them
-// stored and the cursor after them. False otherwise, with the cursor where it was;
-// the general way below then reads the line from the start.
+// The first of the n numbers at the cursor that each follow one space and are short
+// decimals (see shortDecimalToken) with room behind them, as in most files: how many
+// it read, with them stored and the cursor after them. The general way below reads
+// the rest.
 template <int n>
-ZELBAR_ALWAYS_INLINE bool readShortDecimals(TextScanner& s, float* out) {
+ZELBAR_ALWAYS_INLINE int readShortDecimals(TextScanner& s, float* out) {
   const char* p = s.position();
-  if (s.end() - p <= n * zelbar_model::detail::kShortDecimalRoom) return false;
+  // Each number and the space before it take at most kShortDecimalLength + 1 bytes.
+  using zelbar_model::detail::kShortDecimalLength;
+  using zelbar_model::detail::kShortDecimalRoom;
+  if (s.end() - p <= (n - 1) * (kShortDecimalLength + 1) + kShortDecimalRoom) return 0;
+  int i = 0;
 #pragma GCC unroll 3
-  for (int i = 0; i < n; ++i) {
-    if (*p != ' ' || !zelbar_model::detail::shortDecimalToken(p + 1, &out[i], &p)) return false;
+  for (; i < n; ++i) {
+    if (*p != ' ' || !zelbar_model::detail::shortDecimalToken(p + 1, &out[i], &p)) break;
   }
   s.setPosition(p);
-  return true;
+  return i;
 }
 
-bool readFloats(Stretch& h, int n, float* out) {
+// Numbers `from` to n - 1 of a position or normal line, the cursor after the others.
+bool readFloats(Stretch& h, int from, int n, float* out) {
   TextScanner& s = h.scanner;
   const char* end = s.end();
   const char* p = s.position();
-  for (int i = 0; i < n; ++i) {
+  for (int i = from; i < n; ++i) {
     while (p < end && zelbar_model::isBlank(*p)) ++p;
     if (p >= end) {
       s.setPosition(p);
@@ -290,11 +295,11 @@ bool readTexCoord(Stretch& h, const char* keyword, float* out) {
   TextScanner& s = h.scanner;
   // Mostly u and v, then the line end.
   const char* start = s.position();
-  if (readShortDecimals<2>(s, out)) {
+  if (readShortDecimals<2>(s, out) == 2) {
     const char* p = s.position();
     if (*p == '\n' || (*p == '\r' && s.end() - p >= 2 && p[1] == '\n')) return true;
-    s.setPosition(start);
   }
+  s.setPosition(start);
   const char* end = s.end();
   const char* p = s.position();
   float numbers[3] = {0.0f, 0.0f, 0.0f};
@@ -921,7 +926,8 @@ bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>
         if (soFar[0] >= model->vertexCount) return fail(h, token, "more positions than counted");
         ++soFar[0];
         float* out = &model->vertexArray[3 * size_t(soFar[0])];
-        if (!readShortDecimals<3>(s, out) && !readFloats(h, 3, out)) return false;
+        int read = readShortDecimals<3>(s, out);
+        if (read < 3 && !readFloats(h, read, 3, out)) return false;
         // Extra numbers on the line are not read as tokens of their own.
         s.skipLine();
         break;
@@ -930,7 +936,8 @@ bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>
         if (soFar[2] >= model->normalCount) return fail(h, token, "more normals than counted");
         ++soFar[2];
         float* out = &model->normalArray[3 * size_t(soFar[2])];
-        if (!readShortDecimals<3>(s, out) && !readFloats(h, 3, out)) return false;
+        int read = readShortDecimals<3>(s, out);
+        if (read < 3 && !readFloats(h, read, 3, out)) return false;
         s.skipLine();
         break;
       }

@@ -320,6 +320,10 @@ TEST_F(ReadText, NumberLinesReadTheSameWithMuchOrLittleOfTheFileBehindThem) {
                          "v 1. -.25 99999999\n",
                          "v 123456789 1.5e3 +2\n",
                          "v 0.1234567 1234.5678 -0.00000001\n",
+                         "v -130.980000 -130.980000 0.518645\n",
+                         "v 0.5 123.456789 1234567.1234567\n",
+                         "v 1.234567890 -12.345678901 123.456789012\n",
+                         "vn 1.234567890123456 16777217.0 -0.00000000000001\n",
                          "v 1 2\n3\n",
                          "v 1  2\t3\n",
                          "vn 0 0 1\r\n",
@@ -357,6 +361,35 @@ TEST_F(ReadText, NumberLinesReadTheSameWithMuchOrLittleOfTheFileBehindThem) {
     }
     EXPECT_EQ(results[0], results[1]) << line;
     EXPECT_EQ(errors[0], errors[1]) << line;
+  }
+}
+
+// Decimals of nine to fifteen digits, with the rest of the file behind them, give the
+// floats strtof gives for their text.
+TEST_F(ReadText, LongDecimalsGiveStrtofsFloats) {
+  const std::vector<std::vector<std::string>> lines = {{"1.234567890", "-12.345678901", "123.456789012"},
+                                                       {"-130.980000", "0.518645", "1234567.1234567"},
+                                                       {"0.00000000000001", "9999999.99999999", "16777217.0"},
+                                                       {"-0.123456789012", "12345.678901234", "1.00000005960464"}};
+  for (const char* keyword : {"v", "vn"}) {
+    std::string text = std::string(keyword) + " 0 0 0\n";
+    for (const auto& numbers : lines) {
+      text += std::string(keyword) + " " + numbers[0] + " " + numbers[1] + " " + numbers[2] + "\n";
+    }
+    ObjModel* m = read(text + "# " + std::string(60, '-') + "\n");
+    ASSERT_NE(m, nullptr) << text;
+    const float* values = std::string(keyword) == "v" ? m->vertexArray : m->normalArray;
+    for (size_t line = 0; line < lines.size(); ++line) {
+      for (size_t i = 0; i < 3; ++i) {
+        float expected = std::strtof(lines[line][i].c_str(), nullptr);
+        uint32_t want, got;
+        std::memcpy(&want, &expected, sizeof want);
+        std::memcpy(&got, &values[3 * (line + 2) + i], sizeof got);
+        EXPECT_EQ(got, want) << keyword << " " << lines[line][i];
+      }
+    }
+    glmFreeModel(m);
+    model_ = nullptr;
   }
 }
 
