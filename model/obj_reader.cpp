@@ -524,6 +524,22 @@ ZELBAR_ALWAYS_INLINE bool quickVertexWord(const char* p, __m128i* numbers, size_
   *length = stop;
   return true;
 }
+
+// Reads the vertex word at *p (up to quickEnd) when quickVertexWord takes it, a blank
+// follows and its numbers pass `bounds` (see fillFace), and moves past it; false, with
+// *p left, otherwise.
+template <FaceForm F>
+ZELBAR_ALWAYS_INLINE bool quickCorner(const char** p, const char* quickEnd, __m128i bounds, __m128i* numbers) {
+  const char* at = *p;
+  size_t length;
+  if (at > quickEnd || !quickVertexWord<F>(at, numbers, &length) ||
+      (at[length] != ' ' && !zelbar_model::isBlank(at[length])) ||
+      _mm_movemask_epi8(_mm_cmpgt_epi32(_mm_add_epi32(*numbers, _mm_set1_epi32(0x7FFFFFFF)), bounds))) {
+    return false;
+  }
+  *p = at + length;
+  return true;
+}
 #endif
 
 // Corner k (0 to 2) of a stored triangle.
@@ -547,38 +563,65 @@ FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, cons
   constexpr bool texCoords = F == POSITION_TEXTURE_NORMAL || F == POSITION_TEXTURE;
   constexpr bool normals = F == POSITION_TEXTURE_NORMAL || F == POSITION_NORMAL;
   FaceProgress at{s.position(), 0, {0, 0, 0}, {0, 0, 0}};
-  // References to attributes the file has none of go the careful way, which warns.
+  // References to attributes the file has none of go the careful way, which warns,
+  // and so do those to attributes none of which is read yet, which fail.
 #if defined(__SSE2__) && defined(__x86_64__)
-  if (!(texCoords && model->texCoordCount == 0) && !(normals && model->normalCount == 0) &&
-      s.end() - at.p >= kQuickWordRoom) {
+  if (!(texCoords && model->texCoordCount == 0) && !(normals && model->normalCount == 0) && soFar[0] > 0 &&
+      !(texCoords && soFar[1] == 0) && !(normals && soFar[2] == 0) && s.end() - at.p >= kQuickWordRoom) {
     const char* const quickEnd = s.end() - kQuickWordRoom;  // the last place a quick word may start
     const char* const firstKeyword = keyword;
     const char* resume = nullptr;  // where fillStretch goes on when every face read is whole
     const char* p = at.p;
-    // The counts read so far, for "at least 1 and at most the count" in one signed
-    // comparison per lane: number + 0x7FFFFFFF against count ^ 0x80000000.
-    const __m128i counts = _mm_xor_si128(_mm_set_epi32(0, int(soFar[2]), int(soFar[1]), int(soFar[0])),
-                                         _mm_set1_epi32(int(0x80000000u)));
-    const __m128i toSigned = _mm_set1_epi32(0x7FFFFFFF);
-    constexpr int kCarried = 0x000F | (texCoords ? 0x00F0 : 0) | (normals ? 0x0F00 : 0);  // movemask bits
+    // "At least 1 and at most the count read so far" is number - 1 <= count - 1 unsigned;
+    // with 2^31 added to both sides (number + 0x7FFFFFFF, count + 0x7FFFFFFF) the same
+    // order holds signed, one lane each, for counts of at least 1. Lanes of numbers the
+    // form does not carry hold 0 and a bound that 0 never exceeds.
+    const int kNone = 0x7FFFFFFF;
+    const __m128i bounds = _mm_set_epi32(kNone, normals ? int(soFar[2] + 0x7FFFFFFFu) : kNone,
+                                         texCoords ? int(soFar[1] + 0x7FFFFFFFu) : kNone, int(soFar[0] + 0x7FFFFFFFu));
     const uint32_t firstTriangle = sink->next;
     // One past the last triangle this group's slice and the array have room for.
     const uint32_t roomEnd = firstTriangle + std::min(sink->count - firstTriangle, sink->limit - *sink->fill);
     uint32_t next = firstTriangle;
     ObjTriangle* t = &sink->triangles[next];  // the triangle the next corner goes into
     uint32_t* entry = &sink->indices[*sink->fill];
-    unsigned corner = 0;
+    // Steps over the usual single space before the next vertex.
+    auto spaceThenVertex = [&p] {
+      if (p[0] != ' ' || static_cast<unsigned char>(p[1] - '0') >= 10) return false;
+      ++p;
+      return true;
+    };
+    auto put = [](ObjTriangle* triangle, int k, __m128i numbers) {
+      triangle->vertexIndex[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(numbers));
+      triangle->texCoordIndex[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(numbers, 1)));
+      triangle->normalIndex[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(numbers, 2)));
+    };
+    auto close = [&] {
+      t->facetNormalIndex = 0;
+      ++t;
+      *entry++ = next++;
+    };
+    unsigned corner = 0;  // of the face being read
     for (;;) {
+      // The first three corners make the face's first triangle.
       __m128i numbers;
-      size_t length;
-      if (p > quickEnd || next >= roomEnd || !quickVertexWord<F>(p, &numbers, &length) ||
-          (p[length] != ' ' && !zelbar_model::isBlank(p[length])) ||
-          (_mm_movemask_epi8(_mm_cmpgt_epi32(counts, _mm_add_epi32(numbers, toSigned))) & kCarried) != kCarried) {
-        break;
-      }
-      unsigned k = corner;
-      if (corner >= 3) {
-        // The next triangle of the fan: the face's first corner and the last one.
+      if (next >= roomEnd || !quickCorner<F>(&p, quickEnd, bounds, &numbers)) break;
+      put(t, 0, numbers);
+      corner = 1;
+      if (!spaceThenVertex() || !quickCorner<F>(&p, quickEnd, bounds, &numbers)) break;
+      put(t, 1, numbers);
+      corner = 2;
+      if (!spaceThenVertex() || !quickCorner<F>(&p, quickEnd, bounds, &numbers)) break;
+      put(t, 2, numbers);
+      close();
+      corner = 3;
+      // Each later corner makes a triangle with the face's first corner and the last one.
+      bool whole = true;
+      while (spaceThenVertex()) {
+        if (next >= roomEnd || !quickCorner<F>(&p, quickEnd, bounds, &numbers)) {
+          whole = false;
+          break;
+        }
         const ObjTriangle* before = t - 1;
         t->vertexIndex[0] = before->vertexIndex[0];
         t->vertexIndex[1] = before->vertexIndex[2];
@@ -586,25 +629,14 @@ FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, cons
         t->normalIndex[1] = before->normalIndex[2];
         t->texCoordIndex[0] = before->texCoordIndex[0];
         t->texCoordIndex[1] = before->texCoordIndex[2];
-        k = 2;
+        put(t, 2, numbers);
+        close();
+        ++corner;
       }
-      t->vertexIndex[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(numbers));
-      t->texCoordIndex[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(numbers, 1)));
-      t->normalIndex[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(numbers, 2)));
-      if (corner >= 2) {
-        t->facetNormalIndex = 0;
-        ++t;
-        *entry++ = next++;
-      }
-      ++corner;
-      p += length;
-      if (p[0] == ' ' && static_cast<unsigned char>(p[1] - '0') < 10) {
-        ++p;  // the usual single space before the next vertex
-        continue;
-      }
+      if (!whole) break;
       // A line end before the next statement (which begins with a letter) ends the face.
       const char* after = p[0] == '\n' ? p + 1 : p[0] == '\r' && p[1] == '\n' ? p + 2 : nullptr;
-      if (corner < 3 || !after || static_cast<unsigned char>(*after) <= '9') break;
+      if (!after || static_cast<unsigned char>(*after) <= '9') break;
       if (after[0] != 'f' || after[1] != ' ' || static_cast<unsigned char>(after[2] - '0') >= 10 || after >= h.stop) {
         resume = after;  // the statement after the faces
         break;

@@ -521,26 +521,35 @@ TEST_F(ReadText, FacesReadAlikeNearAndFarFromTheEndOfTheFile) {
 // The first fault of a face is reported alike wherever the face stands, also when it
 // is found after corners of the face were read in one step each.
 TEST_F(ReadText, FaultyFacesFailAlikeNearAndFarFromTheEndOfTheFile) {
-  const std::string elements = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvn 0 0 1\n";
+  const std::string v = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n", vt = "vt 0 0\nvt 1 0\n", vn = "vn 0 0 1\n";
+  const std::string elements = v + vt + vn;
   const std::string room = "# " + std::string(100, '-') + "\n";
+  const std::string face = "f 1/1/1 2/2/1 3/1/1 4/2/1\n";
   struct Case {
-    const char* faces;
+    std::string text;
     const char* expected;  // after "<path>:"
   };
   const Case cases[] = {
-      {"f 1/1/1 2/2/1 3/1/1 5/1/1\n", "8: face refers to position 5 but 4 positions are read so far."},
-      {"f 1/1/1 2/2/1 3/3/1\n", "8: face refers to texture coordinate 3 but 2 texture coordinates are read so far."},
-      {"f 1/1/1 2/2/1 3/1/1\nf 1/1/1 2/2/0 3/1/1\n", "9: face refers to normal 0 but 1 normal is read so far."},
-      {"f 1/1/1 2/2/1 3/1/1\nf 1/1/1 2/2 3/1/1\n",
+      {elements + "f 1/1/1 2/2/1 3/1/1 5/1/1\n", "8: face refers to position 5 but 4 positions are read so far."},
+      {elements + "f 1/1/1 2/2/1 3/3/1\n",
+       "8: face refers to texture coordinate 3 but 2 texture coordinates are read so far."},
+      {elements + "f 1/1/1 2/2/1 3/1/1\nf 1/1/1 2/2/0 3/1/1\n", "9: face refers to normal 0 but 1 normal is read so far."},
+      {elements + "f 1/1/1 2/2/1 3/1/1\nf 1/1/1 2/2 3/1/1\n",
        "9: face vertex \"2/2\" does not match the form of the face's first vertex."},
-      {"f 1/1/1 2/2/1 3/1/1x\n", "8: face vertex \"3/1/1x\" does not match the form of the face's first vertex."},
-      {"f 1/1/1 2/2/1 3/1/1 4/1/1 99999999/1/1\n",
+      {elements + "f 1/1/1 2/2/1 3/1/1x\n",
+       "8: face vertex \"3/1/1x\" does not match the form of the face's first vertex."},
+      {elements + "f 1/1/1 2/2/1 3/1/1 4/1/1 99999999/1/1\n",
        "8: face refers to position 99999999 but 4 positions are read so far."},
+      // Faces before any element of a kind they refer to, though some come later.
+      {face + elements, "1: face refers to position 1 but 0 positions are read so far."},
+      {v + vn + face + vt, "6: face refers to texture coordinate 1 but 0 texture coordinates are read so far."},
+      {v + vt + face + vn, "7: face refers to normal 1 but 0 normals are read so far."},
   };
   for (const Case& c : cases) {
     for (const std::string& after : {std::string(), room}) {
-      std::string error = failure(elements + c.faces + after);
-      EXPECT_EQ(error, "glmReadOBJ() failed: " + path_ + ":" + c.expected) << c.faces << (after.empty() ? "near the end" : "far from the end");
+      std::string error = failure(c.text + after);
+      EXPECT_EQ(error, "glmReadOBJ() failed: " + path_ + ":" + c.expected)
+          << c.text << (after.empty() ? "near the end" : "far from the end");
     }
   }
 }
