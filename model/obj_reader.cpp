@@ -872,6 +872,27 @@ inline Statement statementOf(const char* token, const char* tokenEnd) {
   }
 }
 
+// The first two or three bytes of a line as one little-endian word.
+constexpr uint32_t head2(char a, char b) {
+  return uint32_t(static_cast<unsigned char>(a)) | uint32_t(static_cast<unsigned char>(b)) << 8;
+}
+constexpr uint32_t head3(char a, char b, char c) { return head2(a, b) | uint32_t(static_cast<unsigned char>(c)) << 16; }
+
+// Runs of lines of one kind: true when the cursor sits at a line feed below
+// quickLimit and the next line begins with the `length` bytes of `head` (a keyword and
+// a space); the keyword is then the next token, and the cursor moves past it as the
+// token search would.
+inline bool nextLineBegins(TextScanner& s, const char* quickLimit, uint32_t head, int length, const char** token) {
+  const char* p = s.position();
+  if (p >= quickLimit || *p != '\n') return false;
+  uint32_t first = uint32_t(static_cast<unsigned char>(p[1])) | uint32_t(static_cast<unsigned char>(p[2])) << 8;
+  if (length == 3) first |= uint32_t(static_cast<unsigned char>(p[3])) << 16;
+  if (first != head) return false;
+  *token = p + 1;
+  s.setPosition(p + length);
+  return true;
+}
+
 // Stores the stretch's values into its slices of the model's arrays and lists.
 bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>& groups,
                  const zelbar_model::NameIndex& materials) {
@@ -903,14 +924,14 @@ bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>
     // token the general search would find there.
     if (token < quickLimit) {
       token += *token == '\n';
-      uint32_t two = uint32_t(static_cast<unsigned char>(token[0])) | uint32_t(static_cast<unsigned char>(token[1])) << 8;
-      if (two == ('f' | ' ' << 8)) {
+      uint32_t two = head2(token[0], token[1]);
+      if (two == head2('f', ' ')) {
         statement = FACE_STATEMENT;
-      } else if (two == ('v' | ' ' << 8)) {
+      } else if (two == head2('v', ' ')) {
         statement = POSITION_STATEMENT;
-      } else if (token[2] == ' ' && two == ('v' | 'n' << 8)) {
+      } else if (token[2] == ' ' && two == head2('v', 'n')) {
         statement = NORMAL_STATEMENT;
-      } else if (token[2] == ' ' && two == ('v' | 't' << 8)) {
+      } else if (token[2] == ' ' && two == head2('v', 't')) {
         statement = TEX_COORD_STATEMENT;
       }
     }
@@ -922,29 +943,33 @@ bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>
       statement = statementOf(token, tokenEnd);
     }
     switch (statement) {
-      case POSITION_STATEMENT: {
-        if (soFar[0] >= model->vertexCount) return fail(h, token, "more positions than counted");
-        ++soFar[0];
-        float* out = &model->vertexArray[3 * size_t(soFar[0])];
-        int read = readShortDecimals<3>(s, out);
-        if (read < 3 && !readFloats(h, read, 3, out)) return false;
+      case POSITION_STATEMENT:
+        do {
+          if (soFar[0] >= model->vertexCount) return fail(h, token, "more positions than counted");
+          ++soFar[0];
+          float* out = &model->vertexArray[3 * size_t(soFar[0])];
+          int read = readShortDecimals<3>(s, out);
+          if (read < 3 && !readFloats(h, read, 3, out)) return false;
+        } while (nextLineBegins(s, quickLimit, head2('v', ' '), 2, &token));
         // Extra numbers on the line are not read as tokens of their own.
         s.skipLine();
         break;
-      }
-      case NORMAL_STATEMENT: {
-        if (soFar[2] >= model->normalCount) return fail(h, token, "more normals than counted");
-        ++soFar[2];
-        float* out = &model->normalArray[3 * size_t(soFar[2])];
-        int read = readShortDecimals<3>(s, out);
-        if (read < 3 && !readFloats(h, read, 3, out)) return false;
+      case NORMAL_STATEMENT:
+        do {
+          if (soFar[2] >= model->normalCount) return fail(h, token, "more normals than counted");
+          ++soFar[2];
+          float* out = &model->normalArray[3 * size_t(soFar[2])];
+          int read = readShortDecimals<3>(s, out);
+          if (read < 3 && !readFloats(h, read, 3, out)) return false;
+        } while (nextLineBegins(s, quickLimit, head3('v', 'n', ' '), 3, &token));
         s.skipLine();
         break;
-      }
       case TEX_COORD_STATEMENT:
-        if (soFar[1] >= model->texCoordCount) return fail(h, token, "more texture coordinates than counted");
-        ++soFar[1];
-        if (!readTexCoord(h, token, &model->texCoordArray[2 * size_t(soFar[1])])) return false;
+        do {
+          if (soFar[1] >= model->texCoordCount) return fail(h, token, "more texture coordinates than counted");
+          ++soFar[1];
+          if (!readTexCoord(h, token, &model->texCoordArray[2 * size_t(soFar[1])])) return false;
+        } while (nextLineBegins(s, quickLimit, head3('v', 't', ' '), 3, &token));
         s.skipLine();
         break;
       case MATERIAL_USE_STATEMENT: {

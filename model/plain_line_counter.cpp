@@ -53,17 +53,20 @@ uint64_t faceWords(const char* line, const char* lineEnd) {
   return words;
 }
 
-// The masks of the 64 bytes from a face line's start.
+// The masks of 64 bytes of a face line.
 struct FaceMasks {
   uint64_t feeds;       // line feeds
   uint64_t refused;     // any character but blanks and word characters, and a slash that begins a word
   uint64_t wordStarts;  // the first characters of words
+  uint64_t lastInWord;  // 1 when the last byte is a word character, for the next 64 bytes
 };
 
-inline void refusals(uint64_t feeds, uint64_t words, uint64_t blankOrSlash, FaceMasks* m) {
+// wordCarry is 1 when the byte before p is a word character.
+inline void refusals(uint64_t feeds, uint64_t words, uint64_t blankOrSlash, uint64_t wordCarry, FaceMasks* m) {
   m->feeds = feeds;
-  m->wordStarts = words & ~(words << 1);
+  m->wordStarts = words & ~((words << 1) | wordCarry);
   m->refused = ~(words | blankOrSlash) | (m->wordStarts & blankOrSlash);
+  m->lastInWord = words >> 63;
 }
 
 // Vertex word characters are '/' to '9'; the blanks a plain face may hold are the
@@ -86,18 +89,15 @@ struct Sse2Lanes {
     return r;
   }
 
-  // The offset of the first line feed in the 64 bytes from p, or 64.
-  static unsigned lineFeed(const Rows& r, const char* p) {
-    for (unsigned i = 0; i < 64; i += 16) {
-      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, r.feed)));
-      if (m) return i + static_cast<unsigned>(__builtin_ctz(m));
-    }
-    return 64;
+  static unsigned feeds32(const Rows& r, const char* p) {
+    __m128i low = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), r.feed);
+    __m128i high = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), r.feed);
+    return static_cast<unsigned>(_mm_movemask_epi8(low)) | static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
   }
 
-  static void faceMasks(const Rows& r, const char* p, FaceMasks* m) {
+  static void faceMasks(const Rows& r, const char* p, uint64_t wordCarry, FaceMasks* m) {
     uint64_t f = 0, w = 0, b = 0;
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
       __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
       __m128i word = _mm_cmpgt_epi8(r.wordLimit, _mm_add_epi8(x, r.toWord));
@@ -108,7 +108,7 @@ struct Sse2Lanes {
       w |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(word))) << (16 * i);
       b |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(other))) << (16 * i);
     }
-    refusals(f, w, b, m);
+    refusals(f, w, b, wordCarry, m);
   }
 
   static uint64_t ones(uint64_t m) {
@@ -139,13 +139,6 @@ struct Avx2Lanes {
     return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, r.feed)));
   }
 
-  __attribute__((target("avx2"))) static unsigned lineFeed(const Rows& r, const char* p) {
-    uint32_t m = feeds32(r, p);
-    if (m) return static_cast<unsigned>(__builtin_ctz(m));
-    m = feeds32(r, p + 32);
-    return m ? 32 + static_cast<unsigned>(__builtin_ctz(m)) : 64;
-  }
-
   __attribute__((target("avx2"))) static uint64_t both(__m256i low, __m256i high) {
     return uint64_t(static_cast<uint32_t>(_mm256_movemask_epi8(low))) |
            uint64_t(static_cast<uint32_t>(_mm256_movemask_epi8(high))) << 32;
@@ -157,14 +150,15 @@ struct Avx2Lanes {
                            _mm256_cmpeq_epi8(x, r.slash));
   }
 
-  __attribute__((target("avx2"))) static void faceMasks(const Rows& r, const char* p, FaceMasks* m) {
+  __attribute__((target("avx2"))) static void faceMasks(const Rows& r, const char* p, uint64_t wordCarry,
+                                                        FaceMasks* m) {
     __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
     uint64_t f = both(_mm256_cmpeq_epi8(low, r.feed), _mm256_cmpeq_epi8(high, r.feed));
     uint64_t w = both(_mm256_cmpgt_epi8(r.wordLimit, _mm256_add_epi8(low, r.toWord)),
                       _mm256_cmpgt_epi8(r.wordLimit, _mm256_add_epi8(high, r.toWord)));
     uint64_t b = both(blankOrSlash(r, low), blankOrSlash(r, high));
-    refusals(f, w, b, m);
+    refusals(f, w, b, wordCarry, m);
   }
 
   // A population count instruction where the caller is built for one.
@@ -172,45 +166,129 @@ struct Avx2Lanes {
 };
 #endif
 
+// A face line that goes on past its first 64 bytes, read 64 bytes at a time as long
+// as they can be read.
+struct LongFace {
+  bool plain;          // false when the face is the general count's
+  const char* next;    // the start of the line after it
+  uint64_t triangles;  // its triangles
+};
+
+template <class Lanes>
+inline LongFace longFaceWith(const char* line, const char* end, uint64_t room) {
+  const typename Lanes::Rows rows = Lanes::rows();
+  LongFace face{false, line, 0};
+  FaceMasks m;
+  Lanes::faceMasks(rows, line, 0, &m);
+  uint64_t from = ~uint64_t(1);  // the face's bytes from the blank after the keyword
+  uint64_t corners = 0;
+  const char* at = line;
+  while (!m.feeds) {
+    if ((m.refused & from) || end - at < 128) return face;
+    corners += Lanes::ones(m.wordStarts & from);
+    at += 64;
+    Lanes::faceMasks(rows, at, m.lastInWord, &m);
+    from = ~uint64_t(0);
+  }
+  uint64_t region = (m.feeds ^ (m.feeds - 1)) & from;
+  corners += Lanes::ones(m.wordStarts & region);
+  if ((m.refused & region) || corners - 3 >= room) return face;
+  face.plain = true;
+  face.next = at + __builtin_ctzll(m.feeds) + 1;
+  face.triangles = corners - 2;
+  return face;
+}
+
+// Out of line and out of the loop: long faces are rare, and the loop keeps its
+// registers for the usual lines.
+__attribute__((noinline)) LongFace longFace(Sse2Lanes, const char* line, const char* end, uint64_t room) {
+  return longFaceWith<Sse2Lanes>(line, end, room);
+}
+
+#if defined(__x86_64__)
+__attribute__((noinline, target("avx2,bmi,bmi2,popcnt"))) LongFace longFace(Avx2Lanes, const char* line,
+                                                                            const char* end, uint64_t room) {
+  return longFaceWith<Avx2Lanes>(line, end, room);
+}
+#endif
+
 template <class Lanes>
 inline const char* countWith(const char* p, const char* stop, const char* end, uint64_t triangleRoom, Counts* out) {
   uint64_t vertices = 0, normals = 0, texCoords = 0;
   uint64_t room = triangleRoom;  // triangles that may still be counted
-  const typename Lanes::Rows rows = Lanes::rows();
-  // A line is taken while its start is before stop and 64 bytes from it can be read.
+  // A line is taken while its start is before stop and 64 bytes from it can be read;
+  // a longer one while the bytes up to its line feed can be read in steps of 32 or 64.
   const char* limit = end - p >= 64 ? std::min(stop, end - 63) : p;
   const char* q = p;
-  while (q < limit) {
-    uint32_t first;
-    std::memcpy(&first, q, 4);
-    uint32_t two = first & 0xFFFF;
-    unsigned feed;
-    if (two == kFace) {
-      FaceMasks m;
-      Lanes::faceMasks(rows, q, &m);
-      // From the blank after the keyword to the line feed, which is a blank too.
-      uint64_t region = (m.feeds ^ (m.feeds - 1)) & ~uint64_t(1);
-      uint64_t corners = Lanes::ones(m.wordStarts & region);
-      // A face longer than 63 bytes, or one that another character or fewer than
-      // three words make the general count's, is left to it.
-      if (!m.feeds || (m.refused & region) || corners - 3 >= room) break;
-      room -= corners - 2;
-      feed = static_cast<unsigned>(__builtin_ctzll(m.feeds));
-    } else {
-      feed = Lanes::lineFeed(rows, q);
-      if (feed == 64) break;
-      if (two == kPosition) {
-        ++vertices;
-      } else if ((first & 0xFFFFFF) == kNormal) {
-        ++normals;
-      } else if ((first & 0xFFFFFF) == kTexCoord) {
-        ++texCoords;
+  for (;;) {
+    const typename Lanes::Rows rows = Lanes::rows();
+    bool faceGoesOn = false;
+    while (q < limit) {
+      uint32_t first;
+      std::memcpy(&first, q, 4);
+      uint32_t two = first & 0xFFFF;
+      const char* feed;
+      if (two == kFace) {
+        FaceMasks m;
+        Lanes::faceMasks(rows, q, 0, &m);
+        uint64_t from = ~uint64_t(1);  // the face's bytes from the blank after the keyword
+        uint64_t corners = 0;
+        const char* at = q;
+        if (!m.feeds) {
+          // Faces of large indices often pass 64 bytes: the next 64 bytes, where they
+          // can be read, and any longer face out of the loop.
+          if ((m.refused & from) || end - q < 128) goto done;
+          corners = Lanes::ones(m.wordStarts & from);
+          at = q + 64;
+          Lanes::faceMasks(rows, at, m.lastInWord, &m);
+          from = ~uint64_t(0);
+          if (!m.feeds) {
+            faceGoesOn = true;
+            break;
+          }
+        }
+        // Up to the line feed, which is a blank too.
+        uint64_t region = (m.feeds ^ (m.feeds - 1)) & from;
+        corners += Lanes::ones(m.wordStarts & region);
+        // Another character or fewer than three words make the face the general count's.
+        if ((m.refused & region) || corners - 3 >= room) goto done;
+        room -= corners - 2;
+        feed = at + __builtin_ctzll(m.feeds);
       } else {
-        break;
+        uint32_t feeds = Lanes::feeds32(rows, q);
+        if (feeds) {
+          feed = q + __builtin_ctz(feeds);
+        } else if ((feeds = Lanes::feeds32(rows, q + 32)) != 0) {
+          feed = q + 32 + __builtin_ctz(feeds);
+        } else {
+          // A longer line: its line feed 32 bytes at a time, as long as they can be read.
+          const char* at = q + 32;
+          do {
+            at += 32;
+            if (end - at < 32) goto done;
+            feeds = Lanes::feeds32(rows, at);
+          } while (!feeds);
+          feed = at + __builtin_ctz(feeds);
+        }
+        if (two == kPosition) {
+          ++vertices;
+        } else if ((first & 0xFFFFFF) == kNormal) {
+          ++normals;
+        } else if ((first & 0xFFFFFF) == kTexCoord) {
+          ++texCoords;
+        } else {
+          goto done;
+        }
       }
+      q = feed + 1;
     }
-    q += feed + 1;
+    if (!faceGoesOn) break;
+    LongFace face = longFace(Lanes(), q, end, room);
+    if (!face.plain) break;
+    room -= face.triangles;
+    q = face.next;
   }
+done:
   // A face line whose words the line left over may continue is left to the general
   // count too.
   if (q > p && mayContinueFace(*q)) {

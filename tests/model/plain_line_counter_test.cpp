@@ -169,8 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"face with blanks of every kind", "f 1\t2 \v3\f 4  \r\n", TAKEN},
                       Case{"face with leading zeros and double slashes", "f 01//0 2//0 3//0\n", TAKEN},
                       Case{"face of 64 bytes", lineOf("f", 64), TAKEN},
-                      Case{"face of 65 bytes", lineOf("f", 65), LEFT},
+                      Case{"face of 65 bytes", lineOf("f", 65), TAKEN},
+                      Case{"face of 300 bytes", lineOf("f", 300), TAKEN},
                       Case{"face of 64 bytes that ends in a letter", lineOf("f", 63).insert(62, "x"), LEFT},
+                      Case{"face of 100 bytes with a letter after 64", lineOf("f", 99).insert(80, "x"), LEFT},
+                      Case{"face of 200 bytes with a letter after 128", lineOf("f", 199).insert(150, "x"), LEFT},
+                      Case{"face with a word across 128 bytes", "f 1 2 3" + std::string(119, ' ') + "12/34 5//6\n", TAKEN},
+                      Case{"face with a word across 64 bytes", "f 1 2 3" + std::string(55, ' ') + "12/34\n", TAKEN},
                       Case{"face with a signed word far on", "f 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 -17\n", LEFT},
                       Case{"face with a slash word far on", "f 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 /17\n", LEFT},
                       Case{"face of two words", "f 1 2\n", LEFT},
@@ -182,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"face with a NUL", std::string("f 1 2 3\0\n", 9), LEFT},
                       Case{"face after a tab", "f\t1 2 3\n", LEFT},
                       Case{"position of 64 bytes", lineOf("v", 64), TAKEN},
-                      Case{"position of 65 bytes", lineOf("v", 65), LEFT},
+                      Case{"position of 65 bytes", lineOf("v", 65), TAKEN},
+                      Case{"position of 300 bytes", lineOf("v", 300), TAKEN},
                       Case{"position after a tab", "v\t1 2 3\n", LEFT},
                       Case{"normal without numbers", "vn\n", LEFT},
                       Case{"unknown v token", "vx 1 2\n", LEFT},
@@ -205,6 +211,12 @@ TEST(PlainLineCounter, StopsAtTheStretchEndAndNearTheTextEnd) {
     EXPECT_GE(whole + 64, text.size());
     EXPECT_EQ(checkedCount(text, stop, stop, lanes), stop);
     EXPECT_EQ(checkedCount(text.substr(0, 40), 0, 40, lanes), 0u);
+    // A long line whose line feed lies where no whole step can be read is left over.
+    for (const char* keyword : {"v", "f"}) {
+      const std::string longLast = plainRun(12) + lineOf(keyword, 150);
+      size_t last = longLast.size() - 150;
+      EXPECT_EQ(checkedCount(longLast, 0, longLast.size(), lanes), last) << keyword;
+    }
   }
 }
 
