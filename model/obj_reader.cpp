@@ -357,15 +357,15 @@ inline void storeTriangle(ObjTriangle* t, const Corner& first, const Corner& pre
   t->facetNormalIndex = 0;
 }
 
-// The rest of a face from `at` on, every corner read with all its checks: the path for
-// whatever quickVertexWord leaves (signs, long numbers, line ends within the face, a
-// guessed form that does not match, the end of the text) and the one that reports
-// every fault. The corners of a face read in form F without deciding anything per
-// corner, and the fan of triangles they make. F is either the form the first vertex
-// decides or, when `guessed`, the previous face's form: a first vertex that does not
-// match a guessed form gives FACE_OTHER_FORM with nothing read or stored, so that the
-// caller decides the form. A first vertex that matches F in full decides F itself, so
-// the guess never changes how a face reads.
+// The corners of a face read in form F from `at` on, each with all its checks, and the
+// fan of triangles they make. F is either the form the first vertex decides or, when
+// `guessed`, the previous face's form: a first vertex that does not match a guessed
+// form gives FACE_OTHER_FORM with nothing read or stored, so that the caller decides
+// the form. A first vertex that matches F in full decides F itself, so the guess never
+// changes how a face reads. This is the way for whatever fillFace leaves (signs, long
+// numbers, faces going on over a line end, a guessed form that does not match, the
+// end of the text) and the one that reports every fault; kept out of line so that
+// fillFace's loop stays small.
 template <FaceForm F>
 __attribute__((noinline)) FaceResult fillFaceCarefully(Stretch& h, const ObjModel* model, const char* keyword,
                                                        const uint32_t soFar[3], TriangleSink* sink, bool guessed,
@@ -552,10 +552,10 @@ inline Corner cornerOf(const ObjTriangle& t, int k) {
 // later, by the line end before the next statement, are read here and written
 // straight into the triangle array; at the first corner of any other kind the rest of
 // the face goes to fillFaceCarefully, which reads it from there as it would have read
-// the whole. A face line of the same kind right after the face, within the stretch,
-// is read on here as fillStretch would read it, so that a run of faces costs one call;
-// when the first corner of such a face is not of the usual kind the cursor is left
-// at its keyword for fillStretch.
+// the whole. A face line ("f " and a digit) right after the face, within the stretch,
+// is read on here in the same form, as fillStretch would read it, so that a run of
+// faces costs one call; when the first corner of such a face is not of the usual kind
+// the cursor is left at its keyword for fillStretch.
 template <FaceForm F>
 FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, const uint32_t soFar[3],
                     TriangleSink* sink, bool guessed) {
