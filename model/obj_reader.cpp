@@ -634,8 +634,18 @@ FaceResult fillFace(Stretch& h, const ObjModel* model, const char* keyword, cons
         ++corner;
       }
       if (!whole) break;
-      // A line end before the next statement (which begins with a letter) ends the face.
-      const char* after = p[0] == '\n' ? p + 1 : p[0] == '\r' && p[1] == '\n' ? p + 2 : nullptr;
+      // Spaces at the end of the line, then a comment or a line end before the next
+      // statement (which begins with a letter) end the face.
+      const char* after = p + 1;
+      if (p[0] != '\n') {
+        const char* blanks = p;
+        while (*blanks == ' ' && blanks < quickEnd) ++blanks;
+        if (*blanks == '#') {
+          resume = blanks;
+          break;
+        }
+        after = blanks[0] == '\n' ? blanks + 1 : blanks[0] == '\r' && blanks[1] == '\n' ? blanks + 2 : nullptr;
+      }
       if (!after || static_cast<unsigned char>(*after) <= '9') break;
       if (after[0] != 'f' || after[1] != ' ' || static_cast<unsigned char>(after[2] - '0') >= 10 || after >= h.stop) {
         resume = after;  // the statement after the faces

@@ -1,8 +1,8 @@
 // Plain lines are counted one after the other straight from their first bytes, with
-// vector compares over the 64 bytes from each line start: a line feed search for the
-// lines whose numbers are not looked at, and for a face the masks of its word
-// characters, blanks and slashes, from which its words are counted and its other
-// characters refused with a few operations per line.
+// vector compares over the bytes from each line start: a line feed search for the
+// lines whose numbers are not looked at, and for a face the masks of its line feeds,
+// blanks and digits, from which its words are counted and checked with a few
+// operations per line.
 #include "model/plain_line_counter.h"
 
 #include <algorithm>
@@ -53,39 +53,39 @@ uint64_t faceWords(const char* line, const char* lineEnd) {
   return words;
 }
 
-// The masks of 64 bytes of a face line.
+// The masks of 64 bytes of a face line. The general count counts a face's words (runs
+// of anything but blanks) while they begin like an integer; the quick count takes a
+// face whose words all begin with a digit, and counts their first characters.
 struct FaceMasks {
   uint64_t feeds;       // line feeds
-  uint64_t refused;     // any character but blanks and word characters, and a slash that begins a word
   uint64_t wordStarts;  // the first characters of words
-  uint64_t lastInWord;  // 1 when the last byte is a word character, for the next 64 bytes
+  uint64_t refused;     // first characters of words that are not digits
+  uint64_t lastBlank;   // 1 when the last byte is a blank, for the next 64 bytes
 };
 
-// wordCarry is 1 when the byte before p is a word character.
-inline void refusals(uint64_t feeds, uint64_t words, uint64_t blankOrSlash, uint64_t wordCarry, FaceMasks* m) {
+// blankCarry is 1 when the byte before the 64 is a blank.
+inline void faceWords(uint64_t feeds, uint64_t blanks, uint64_t digits, uint64_t blankCarry, FaceMasks* m) {
   m->feeds = feeds;
-  m->wordStarts = words & ~((words << 1) | wordCarry);
-  m->refused = ~(words | blankOrSlash) | (m->wordStarts & blankOrSlash);
-  m->lastInWord = words >> 63;
+  m->wordStarts = ~blanks & ((blanks << 1) | blankCarry);
+  m->refused = m->wordStarts & ~digits;
+  m->lastBlank = blanks >> 63;
 }
 
-// Vertex word characters are '/' to '9'; the blanks a plain face may hold are the
-// space and '\t' to '\r' (the line feed among them ends the face). Ranges are tested
-// with one signed comparison after moving the range to the bottom. The constants are
-// made once, before the loop, and hidden from the compiler there so that it keeps
-// them instead of making them again inside the loop.
+// The blanks are the space and '\t' to '\r', the line feed among them. Ranges are
+// tested with one signed comparison after moving the range to the bottom. The
+// constants are made once, before the loop, and hidden from the compiler there so
+// that it keeps them instead of making them again inside the loop.
 struct Sse2Lanes {
   struct Rows {
-    __m128i feed, toWord, wordLimit, toBlank, blankLimit, space, slash;
+    __m128i feed, toBlank, blankLimit, space, toDigit, digitLimit;
   };
 
   static Rows rows() {
-    Rows r{_mm_set1_epi8('\n'),      _mm_set1_epi8(static_cast<char>(0x80 - '/')),
-           _mm_set1_epi8(-128 + 11), _mm_set1_epi8(static_cast<char>(0x80 - '\t')),
-           _mm_set1_epi8(-128 + 5),  _mm_set1_epi8(' '),
-           _mm_set1_epi8('/')};
-    __asm__("" : "+x"(r.feed), "+x"(r.toWord), "+x"(r.wordLimit), "+x"(r.toBlank), "+x"(r.blankLimit),
-            "+x"(r.space), "+x"(r.slash));
+    Rows r{_mm_set1_epi8('\n'),     _mm_set1_epi8(static_cast<char>(0x80 - '\t')),
+           _mm_set1_epi8(-128 + 5), _mm_set1_epi8(' '),
+           _mm_set1_epi8(static_cast<char>(0x80 - '0')), _mm_set1_epi8(-128 + 10)};
+    __asm__("" : "+x"(r.feed), "+x"(r.toBlank), "+x"(r.blankLimit), "+x"(r.space), "+x"(r.toDigit),
+            "+x"(r.digitLimit));
     return r;
   }
 
@@ -95,20 +95,19 @@ struct Sse2Lanes {
     return static_cast<unsigned>(_mm_movemask_epi8(low)) | static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
   }
 
-  static void faceMasks(const Rows& r, const char* p, uint64_t wordCarry, FaceMasks* m) {
-    uint64_t f = 0, w = 0, b = 0;
+  static void faceMasks(const Rows& r, const char* p, uint64_t blankCarry, FaceMasks* m) {
+    uint64_t f = 0, b = 0, d = 0;
 #pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
       __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-      __m128i word = _mm_cmpgt_epi8(r.wordLimit, _mm_add_epi8(x, r.toWord));
       __m128i blank =
           _mm_or_si128(_mm_cmpgt_epi8(r.blankLimit, _mm_add_epi8(x, r.toBlank)), _mm_cmpeq_epi8(x, r.space));
-      __m128i other = _mm_or_si128(blank, _mm_cmpeq_epi8(x, r.slash));
+      __m128i digit = _mm_cmpgt_epi8(r.digitLimit, _mm_add_epi8(x, r.toDigit));
       f |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, r.feed)))) << (16 * i);
-      w |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(word))) << (16 * i);
-      b |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(other))) << (16 * i);
+      b |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(blank))) << (16 * i);
+      d |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(digit))) << (16 * i);
     }
-    refusals(f, w, b, wordCarry, m);
+    faceWords(f, b, d, blankCarry, m);
   }
 
   static uint64_t ones(uint64_t m) {
@@ -121,16 +120,15 @@ struct Sse2Lanes {
 #if defined(__x86_64__)
 struct Avx2Lanes {
   struct Rows {
-    __m256i feed, toWord, wordLimit, toBlank, blankLimit, space, slash;
+    __m256i feed, toBlank, blankLimit, space, toDigit, digitLimit;
   };
 
   __attribute__((target("avx2"))) static Rows rows() {
-    Rows r{_mm256_set1_epi8('\n'),      _mm256_set1_epi8(static_cast<char>(0x80 - '/')),
-           _mm256_set1_epi8(-128 + 11), _mm256_set1_epi8(static_cast<char>(0x80 - '\t')),
-           _mm256_set1_epi8(-128 + 5),  _mm256_set1_epi8(' '),
-           _mm256_set1_epi8('/')};
-    __asm__("" : "+x"(r.feed), "+x"(r.toWord), "+x"(r.wordLimit), "+x"(r.toBlank), "+x"(r.blankLimit),
-            "+x"(r.space), "+x"(r.slash));
+    Rows r{_mm256_set1_epi8('\n'),     _mm256_set1_epi8(static_cast<char>(0x80 - '\t')),
+           _mm256_set1_epi8(-128 + 5), _mm256_set1_epi8(' '),
+           _mm256_set1_epi8(static_cast<char>(0x80 - '0')), _mm256_set1_epi8(-128 + 10)};
+    __asm__("" : "+x"(r.feed), "+x"(r.toBlank), "+x"(r.blankLimit), "+x"(r.space), "+x"(r.toDigit),
+            "+x"(r.digitLimit));
     return r;
   }
 
@@ -144,21 +142,23 @@ struct Avx2Lanes {
            uint64_t(static_cast<uint32_t>(_mm256_movemask_epi8(high))) << 32;
   }
 
-  __attribute__((target("avx2"))) static __m256i blankOrSlash(const Rows& r, __m256i x) {
-    return _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi8(r.blankLimit, _mm256_add_epi8(x, r.toBlank)),
-                                           _mm256_cmpeq_epi8(x, r.space)),
-                           _mm256_cmpeq_epi8(x, r.slash));
+  __attribute__((target("avx2"))) static __m256i blank(const Rows& r, __m256i x) {
+    return _mm256_or_si256(_mm256_cmpgt_epi8(r.blankLimit, _mm256_add_epi8(x, r.toBlank)),
+                           _mm256_cmpeq_epi8(x, r.space));
   }
 
-  __attribute__((target("avx2"))) static void faceMasks(const Rows& r, const char* p, uint64_t wordCarry,
+  __attribute__((target("avx2"))) static __m256i digit(const Rows& r, __m256i x) {
+    return _mm256_cmpgt_epi8(r.digitLimit, _mm256_add_epi8(x, r.toDigit));
+  }
+
+  __attribute__((target("avx2"))) static void faceMasks(const Rows& r, const char* p, uint64_t blankCarry,
                                                         FaceMasks* m) {
     __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
     uint64_t f = both(_mm256_cmpeq_epi8(low, r.feed), _mm256_cmpeq_epi8(high, r.feed));
-    uint64_t w = both(_mm256_cmpgt_epi8(r.wordLimit, _mm256_add_epi8(low, r.toWord)),
-                      _mm256_cmpgt_epi8(r.wordLimit, _mm256_add_epi8(high, r.toWord)));
-    uint64_t b = both(blankOrSlash(r, low), blankOrSlash(r, high));
-    refusals(f, w, b, wordCarry, m);
+    uint64_t b = both(blank(r, low), blank(r, high));
+    uint64_t d = both(digit(r, low), digit(r, high));
+    faceWords(f, b, d, blankCarry, m);
   }
 
   // A population count instruction where the caller is built for one.
@@ -187,7 +187,7 @@ inline LongFace longFaceWith(const char* line, const char* end, uint64_t room) {
     if ((m.refused & from) || end - at < 128) return face;
     corners += Lanes::ones(m.wordStarts & from);
     at += 64;
-    Lanes::faceMasks(rows, at, m.lastInWord, &m);
+    Lanes::faceMasks(rows, at, m.lastBlank, &m);
     from = ~uint64_t(0);
   }
   uint64_t region = (m.feeds ^ (m.feeds - 1)) & from;
@@ -240,7 +240,7 @@ inline const char* countWith(const char* p, const char* stop, const char* end, u
           if ((m.refused & from) || end - q < 128) goto done;
           corners = Lanes::ones(m.wordStarts & from);
           at = q + 64;
-          Lanes::faceMasks(rows, at, m.lastInWord, &m);
+          Lanes::faceMasks(rows, at, m.lastBlank, &m);
           from = ~uint64_t(0);
           if (!m.feeds) {
             faceGoesOn = true;

@@ -1,6 +1,6 @@
 // The counting pass's quick way through the bulk of an OBJ file: runs of lines that
-// begin "v ", "vn ", "vt " or "f " and whose faces hold nothing but unsigned vertex
-// words, counted 64 bytes at a time from bit masks instead of token by token. Anything
+// begin "v ", "vn ", "vt " or "f " and whose faces' words all begin with a digit,
+// counted from bit masks over their bytes instead of token by token. Anything
 // else is left to the reader's general count, which gives the same counts and reports
 // the faults.
 #pragma once
@@ -25,11 +25,11 @@ class PlainLineCounter {
 
   // Counts the plain lines from the line start p to the first line it leaves to the
   // general count, and returns that line's start: a line of any other kind, a face
-  // the general count would read differently (a word that does not begin with a
-  // digit, any other character, fewer than three words, words that the next line may
-  // continue), a face whose triangles would pass triangleRoom, a line at or after
-  // stop (a line start or end) and the lines near end. Reads nothing at or after end.
-  // The counts are added to *counts; a line left over adds nothing.
+  // the general count may count differently (a word that does not begin with a digit,
+  // fewer than three words, words that the next line may continue), a face whose
+  // triangles would pass triangleRoom, a line at or after stop (a line start or end)
+  // and the lines near end. Reads nothing at or after end. The counts are added to
+  // *counts; a line left over adds nothing.
   static const char* count(const char* p, const char* stop, const char* end, uint64_t triangleRoom,
                            Counts* counts, Lanes lanes = kBest);
 };
