@@ -64,7 +64,7 @@ struct FaceMasks {
 };
 
 // blankCarry is 1 when the byte before the 64 is a blank.
-inline void faceWords(uint64_t feeds, uint64_t blanks, uint64_t digits, uint64_t blankCarry, FaceMasks* m) {
+inline void setFaceMasks(uint64_t feeds, uint64_t blanks, uint64_t digits, uint64_t blankCarry, FaceMasks* m) {
   m->feeds = feeds;
   m->wordStarts = ~blanks & ((blanks << 1) | blankCarry);
   m->refused = m->wordStarts & ~digits;
@@ -107,7 +107,7 @@ struct Sse2Lanes {
       b |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(blank))) << (16 * i);
       d |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(digit))) << (16 * i);
     }
-    faceWords(f, b, d, blankCarry, m);
+    setFaceMasks(f, b, d, blankCarry, m);
   }
 
   static uint64_t ones(uint64_t m) {
@@ -158,7 +158,7 @@ struct Avx2Lanes {
     uint64_t f = both(_mm256_cmpeq_epi8(low, r.feed), _mm256_cmpeq_epi8(high, r.feed));
     uint64_t b = both(blank(r, low), blank(r, high));
     uint64_t d = both(digit(r, low), digit(r, high));
-    faceWords(f, b, d, blankCarry, m);
+    setFaceMasks(f, b, d, blankCarry, m);
   }
 
   // A population count instruction where the caller is built for one.
@@ -290,8 +290,8 @@ inline const char* countWith(const char* p, const char* stop, const char* end, u
   }
 done:
   // A face line whose words the line left over may continue is left to the general
-  // count too.
-  if (q > p && mayContinueFace(*q)) {
+  // count too (a long line may end at the end of the text).
+  if (q > p && q < end && mayContinueFace(*q)) {
     const char* f = q - 1;
     while (f > p && f[-1] != '\n') --f;
     if (f[0] == 'f' && f[1] == ' ') {

@@ -215,11 +215,16 @@ TEST(PlainLineCounter, StopsAtTheStretchEndAndNearTheTextEnd) {
     EXPECT_GE(whole + 64, text.size());
     EXPECT_EQ(checkedCount(text, stop, stop, lanes), stop);
     EXPECT_EQ(checkedCount(text.substr(0, 40), 0, 40, lanes), 0u);
-    // A long line whose line feed lies where no whole step can be read is left over.
+    // A long line whose line feed lies where no whole step can be read is left over;
+    // one whose steps end with the text is counted up to it.
     for (const char* keyword : {"v", "f"}) {
       const std::string longLast = plainRun(12) + lineOf(keyword, 150);
       size_t last = longLast.size() - 150;
       EXPECT_EQ(checkedCount(longLast, 0, longLast.size(), lanes), last) << keyword;
+    }
+    for (const std::string& line : {lineOf("v", 96), lineOf("f", 130), lineOf("f", 194)}) {
+      const std::string endsWithIt = plainRun(12) + line;
+      EXPECT_EQ(checkedCount(endsWithIt, 0, endsWithIt.size(), lanes), endsWithIt.size()) << line.size();
     }
   }
 }
