@@ -187,18 +187,18 @@ ZELBAR_NEVER_INLINE bool longDecimalToken(const char* q, size_t whole, uint64_t 
   return true;
 }
 
-// A number -?digits[.digits] with one to eight digits in all, followed by a blank, at
-// p, where kShortDecimalRoom bytes are readable: its value and the position after it.
-// False for anything else (a plus sign, longer numbers, exponents, other followers),
-// on which the general parser decides; with `kLonger`, numbers of up to fifteen digits
-// with a point in the first eight bytes go on in longDecimalToken. The digits left of the point
-// are found in the eight bytes after the sign; the same eight bytes with those digits
-// kept and the rest taken one byte later close the gap of the point, so that one
-// conversion reads the digits of both sides. The mantissa stays below 10^8, so every
-// value lies well inside float range and the division rounds correctly; for such
-// short decimals the double result is never a rounded value that lies halfway between
-// two floats (every mantissa and point position was tried), so rounding it to float
-// gives strtof's value.
+// A number -?digits[.digits] with one to eight digits in all (nine with a point among
+// the first eight bytes), followed by a blank, at p, where kShortDecimalRoom bytes are
+// readable: its value and the position after it. False for anything else (a plus
+// sign, longer numbers, exponents, other followers), on which the general parser
+// decides; with `kLonger`, numbers of up to fifteen digits with a point in the first
+// eight bytes go on in longDecimalToken. The digits left of the point are found in the
+// eight bytes after the sign; the same eight bytes with those digits kept and the rest
+// taken one byte later close the gap of the point, so that one conversion reads the
+// digits of both sides. The mantissa stays below 10^9, so every value lies well inside
+// float range and the division rounds correctly; for such short decimals the double
+// result is never a rounded value that lies halfway between two floats (every
+// mantissa and point position was tried), so rounding it to float gives strtof's value.
 template <bool kLonger = false>
 ZELBAR_ALWAYS_INLINE bool shortDecimalToken(const char* p, float* out, const char** stop) {
   if (!kWordAtATime) return false;
@@ -229,9 +229,18 @@ ZELBAR_ALWAYS_INLINE bool shortDecimalToken(const char* p, float* out, const cha
   } else if (wholeBits == 0) {
     return false;
   }
-  if (!kBlanks.blank[static_cast<unsigned char>(*after)]) {
-    // Eight digits with a point among them may go on.
-    return kLonger && wholeBits == 64 && longDecimalToken(q, whole, values, negative, out, stop);
+  if (__builtin_expect(!kBlanks.blank[static_cast<unsigned char>(*after)], 0)) {
+    // Eight digits with a point among them may go on; a ninth is taken here.
+    if (wholeBits != 64) return false;
+    unsigned ninth = static_cast<unsigned char>(q[9]) - unsigned('0');
+    if (ninth < 10 && kBlanks.blank[static_cast<unsigned char>(q[10])]) {
+      uint64_t mantissa = digitsValue(values) * 10 + ninth;
+      double value = static_cast<double>(static_cast<int64_t>(mantissa)) / kSignedPowers[9 - whole][negative];
+      *out = static_cast<float>(value);
+      *stop = q + 10;
+      return true;
+    }
+    return kLonger && longDecimalToken(q, whole, values, negative, out, stop);
   }
   // Move the digits to the top (the bytes below become leading zeros).
   double value = digitsAsDouble(values << ((0u - wholeBits) & 63)) / kSignedPowers[fraction][negative];

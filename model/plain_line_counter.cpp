@@ -178,19 +178,18 @@ template <class Lanes>
 inline LongFace longFaceWith(const char* line, const char* end, uint64_t room) {
   const typename Lanes::Rows rows = Lanes::rows();
   LongFace face{false, line, 0};
+  // From the first byte after the keyword and its blank.
+  const char* at = line + 2;
   FaceMasks m;
-  Lanes::faceMasks(rows, line, 0, &m);
-  uint64_t from = ~uint64_t(1);  // the face's bytes from the blank after the keyword
+  Lanes::faceMasks(rows, at, 1, &m);
   uint64_t corners = 0;
-  const char* at = line;
   while (!m.feeds) {
-    if ((m.refused & from) || end - at < 128) return face;
-    corners += Lanes::ones(m.wordStarts & from);
+    if (m.refused || end - at < 128) return face;
+    corners += Lanes::ones(m.wordStarts);
     at += 64;
     Lanes::faceMasks(rows, at, m.lastBlank, &m);
-    from = ~uint64_t(0);
   }
-  uint64_t region = (m.feeds ^ (m.feeds - 1)) & from;
+  uint64_t region = m.feeds ^ (m.feeds - 1);
   corners += Lanes::ones(m.wordStarts & region);
   if ((m.refused & region) || corners - 3 >= room) return face;
   face.plain = true;
@@ -216,9 +215,9 @@ template <class Lanes>
 inline const char* countWith(const char* p, const char* stop, const char* end, uint64_t triangleRoom, Counts* out) {
   uint64_t vertices = 0, normals = 0, texCoords = 0;
   uint64_t room = triangleRoom;  // triangles that may still be counted
-  // A line is taken while its start is before stop and 64 bytes from it can be read;
+  // A line is taken while its start is before stop and 66 bytes from it can be read;
   // a longer one while the bytes up to its line feed can be read in steps of 32 or 64.
-  const char* limit = end - p >= 64 ? std::min(stop, end - 63) : p;
+  const char* limit = end - p >= 66 ? std::min(stop, end - 65) : p;
   const char* q = p;
   for (;;) {
     const typename Lanes::Rows rows = Lanes::rows();
@@ -229,28 +228,29 @@ inline const char* countWith(const char* p, const char* stop, const char* end, u
       uint32_t two = first & 0xFFFF;
       const char* feed;
       if (two == kFace) {
+        // The 64 bytes after the keyword and its blank hold most faces whole, those of
+        // three vertices with six-digit numbers too.
+        const char* at = q + 2;
         FaceMasks m;
-        Lanes::faceMasks(rows, q, 0, &m);
-        uint64_t from = ~uint64_t(1);  // the face's bytes from the blank after the keyword
+        Lanes::faceMasks(rows, at, 1, &m);
         uint64_t corners = 0;
-        const char* at = q;
         if (!m.feeds) {
-          // Faces of large indices often pass 64 bytes: the next 64 bytes, where they
-          // can be read, and any longer face out of the loop.
-          if ((m.refused & from) || end - q < 128) goto done;
-          corners = Lanes::ones(m.wordStarts & from);
-          at = q + 64;
+          // A longer face: the next 64 bytes, where they can be read, and any longer
+          // face out of the loop.
+          if (m.refused || end - at < 128) goto done;
+          corners = Lanes::ones(m.wordStarts);
+          at += 64;
           Lanes::faceMasks(rows, at, m.lastBlank, &m);
-          from = ~uint64_t(0);
           if (!m.feeds) {
             faceGoesOn = true;
             break;
           }
         }
         // Up to the line feed, which is a blank too.
-        uint64_t region = (m.feeds ^ (m.feeds - 1)) & from;
+        uint64_t region = m.feeds ^ (m.feeds - 1);
         corners += Lanes::ones(m.wordStarts & region);
-        // Another character or fewer than three words make the face the general count's.
+        // A word that does not begin with a digit, or fewer than three words, make the
+        // face the general count's.
         if ((m.refused & region) || corners - 3 >= room) goto done;
         room -= corners - 2;
         feed = at + __builtin_ctzll(m.feeds);

@@ -160,8 +160,8 @@ TEST(ParseFast, GivesTheGeneralParsersResultsAndStops) {
 }
 
 // A number that must end at a blank: the short decimals (up to eight digits, and up
-// to fifteen with the point among the first eight bytes) take a path of their own that
-// reads a few bytes past the number. Around its limits, with
+// to nine or fifteen with the point among the first eight bytes) take a path of their
+// own that reads a few bytes past the number. Around its limits, with
 // every kind of follower, and in a buffer that ends right after the text, right after
 // the bytes that path reads, or well behind: strtof's value and the general stop, or
 // false where the general parser stops anywhere but at a blank or the end.
@@ -178,7 +178,8 @@ TEST(ParseFast, TokensEndingAtABlankGiveStrtofsValueWhereverTheTextEnds) {
                            "1.234567890123456", "0.00000000000001", ".000000000000001", "16777217.0",
                            "-16777217.00", "9999999.99999999", "12345678.9", "1.0000000596046448",
                            "0.100000001490116", "123.45678e2", "123.4567891x", "1.234567890",
-                           "12.345678901", "-123.456789012", "0.123456789012", "12345.678901234"};
+                           "12.345678901", "-123.456789012", "0.123456789012", "12345.678901234",
+                           ".123456789", "-.000000001", "1234567.89", "-0.00000000", "99999999.9"};
   const char* followers[] = {"", " ", "\n", "\r\n", "\t", "\v", "x", "e", ".", "5", "#", "/"};
   for (const char* number : numbers) {
     for (const char* follower : followers) {
