@@ -895,10 +895,12 @@ constexpr uint32_t head3(char a, char b, char c) { return head2(a, b) | uint32_t
 // token search would.
 inline bool nextLineBegins(TextScanner& s, const char* quickLimit, uint32_t head, int length, const char** token) {
   const char* p = s.position();
-  if (p >= quickLimit || *p != '\n') return false;
-  uint32_t first = uint32_t(static_cast<unsigned char>(p[1])) | uint32_t(static_cast<unsigned char>(p[2])) << 8;
-  if (length == 3) first |= uint32_t(static_cast<unsigned char>(p[3])) << 16;
-  if (first != head) return false;
+  if (p >= quickLimit) return false;
+  // The line feed and the next line's first bytes in one word.
+  uint32_t bytes;
+  std::memcpy(&bytes, p, 4);
+  const uint32_t mask = length == 3 ? 0xFFFFFFFFu : 0xFFFFFFu;
+  if ((bytes & mask) != (uint32_t('\n') | head << 8)) return false;
   *token = p + 1;
   s.setPosition(p + length);
   return true;
