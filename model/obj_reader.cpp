@@ -474,18 +474,19 @@ ZELBAR_ALWAYS_INLINE bool quickVertexWord(const char* p, __m128i* numbers, size_
   const uint32_t digits =
       static_cast<uint32_t>(_mm_movemask_epi8(_mm_adds_epi8(_mm_add_epi8(low, shift), saturate))) |
       static_cast<uint32_t>(_mm_movemask_epi8(_mm_adds_epi8(_mm_add_epi8(high, shift), saturate))) << 16;
-  // Every byte that is not a digit, the ones past the 32 counted as such, so that each
-  // of the first three is found whatever the word holds.
-  uint64_t others = ~uint64_t(digits);
-  const size_t first = static_cast<unsigned>(__builtin_ctzll(others));
-  size_t stop = first, second = 0;
+  // Every byte that is not a digit, and the last three of the 32 counted as such, so
+  // that each of the first three is found whatever the word holds (a word that fits
+  // ends before them).
+  uint32_t others = ~digits | 0xE0000000u;
+  const unsigned first = static_cast<unsigned>(__builtin_ctz(others));
+  unsigned stop = first, second = 0;
   if (F != POSITION_ONLY) {
     others &= others - 1;
-    second = static_cast<unsigned>(__builtin_ctzll(others));
+    second = static_cast<unsigned>(__builtin_ctz(others));
     stop = second;
     if (F != POSITION_TEXTURE) {
       others &= others - 1;
-      stop = static_cast<unsigned>(__builtin_ctzll(others));
+      stop = static_cast<unsigned>(__builtin_ctz(others));
     }
   }
   // Each number's digit count less one below 8 (a count of zero wraps around and
@@ -508,7 +509,7 @@ ZELBAR_ALWAYS_INLINE bool quickVertexWord(const char* p, __m128i* numbers, size_
   if (!fits) return false;
   // Each number's eight bytes with its digits moved to the top and the bytes after it
   // shifted out; the zero bytes below stay zero when '0' is taken off with saturation.
-  auto digitsAtTop = [](const char* from, size_t count) {
+  auto digitsAtTop = [](const char* from, unsigned count) {
     uint64_t v;
     std::memcpy(&v, from, 8);
     return static_cast<long long>(v << (64 - 8 * count));
