@@ -401,8 +401,8 @@ TEST_F(ReadText, NumbersOfAVertexMayRunOntoTheNextLine) {
   EXPECT_EQ(m->vertexArray[3 * 2 + 0], 4.0f);
 }
 
-// Long runs of simple lines are counted in blocks; every line the block count does
-// not take must hand over to the statement-by-statement count at its start.
+// Long runs of simple lines are counted by the quick count of plain lines; every line
+// it does not take must hand over to the statement-by-statement count at its start.
 TEST_F(ReadText, LinesOfEveryShapeAmongLongRunsCountAsStatements) {
   const std::string run = "v 0 0 0\nv 1 0 0\nv 1 1 0\nvn 0 0 1\nvt 0 0\nf 1/1/1 2/1/1 3/1/1\n";
   const std::string longFace = "f 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3\n";
