@@ -145,7 +145,7 @@ constexpr double kSignedPowers[16][2] = {{1e0, -1e0},   {1e1, -1e1},   {1e2, -1e
 // eights) in 16-bit lanes take fewer instructions than the word-wide multiplications
 // with their masks.
 ZELBAR_ALWAYS_INLINE double digitsAsDouble(uint64_t v) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)  // _mm_cvtsi64_si128 needs 64-bit registers
   __m128i lanes = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<int64_t>(v)), _mm_setzero_si128());
   __m128i pairs = _mm_madd_epi16(lanes, _mm_set1_epi32(0x0001000A));  // 10 * first + second
   __m128i fours = _mm_madd_epi16(_mm_packs_epi32(pairs, pairs), _mm_set1_epi32(0x00010064));
