@@ -889,18 +889,23 @@ constexpr uint32_t head2(char a, char b) {
 }
 constexpr uint32_t head3(char a, char b, char c) { return head2(a, b) | uint32_t(static_cast<unsigned char>(c)) << 16; }
 
-// Runs of lines of one kind: true when the cursor sits at a line feed below
-// quickLimit and the next line begins with the `length` bytes of `head` (a keyword and
-// a space); the keyword is then the next token, and the cursor moves past it as the
-// token search would.
+// Runs of lines of one kind: true when the cursor sits at a line end (a line feed, or
+// a carriage return and a line feed) below quickLimit and the next line begins with
+// the `length` bytes of `head` (a keyword and a space); the keyword is then the next
+// token, and the cursor moves past it as the token search would.
 inline bool nextLineBegins(TextScanner& s, const char* quickLimit, uint32_t head, int length, const char** token) {
   const char* p = s.position();
   if (p >= quickLimit) return false;
   // The line feed and the next line's first bytes in one word.
   uint32_t bytes;
   std::memcpy(&bytes, p, 4);
-  const uint32_t mask = length == 3 ? 0xFFFFFFFFu : 0xFFFFFFu;
-  if ((bytes & mask) != (uint32_t('\n') | head << 8)) return false;
+  const uint32_t mask = length == 3 ? 0xFFFFFFFFu : 0xFFFFFFu, wanted = uint32_t('\n') | head << 8;
+  if ((bytes & mask) != wanted) {
+    // A carriage return before the line feed belongs to the line end.
+    if (*p != '\r' || ++p >= quickLimit) return false;
+    std::memcpy(&bytes, p, 4);
+    if ((bytes & mask) != wanted) return false;
+  }
   *token = p + 1;
   s.setPosition(p + length);
   return true;
