@@ -692,54 +692,6 @@ FaceResult fillFaceIn(FaceForm form, Stretch& h, const ObjModel* model, const ch
   }
 }
 
-// Counts the vertex words of a face line that holds nothing but unsigned vertex words
-// (digits and slashes, each word beginning with a digit) and blanks, and that the
-// next line does not continue; sets *after past its line end. False, with nothing
-// counted, for any other line: the word-by-word count then decides. Sixteen bytes
-// are classified at a time.
-inline bool plainFaceCorners(const char* p, const char* end, uint64_t* corners, const char** after) {
-#if defined(__SSE2__)
-  const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r');
-  const __m128i feed = _mm_set1_epi8('\n'), slash = _mm_set1_epi8('/');
-  const __m128i belowWord = _mm_set1_epi8('/' - 1), aboveWord = _mm_set1_epi8('9' + 1);
-  uint64_t count = 0;
-  unsigned carry = 0;  // the last byte of the previous block was inside a word
-  while (end - p >= 16) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    unsigned word = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(x, belowWord), _mm_cmplt_epi8(x, aboveWord))));
-    unsigned blank = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, tab)), _mm_cmpeq_epi8(x, cr))));
-    unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, feed)));
-    unsigned slashes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, slash)));
-    unsigned line = feeds ? (feeds & (0u - feeds)) - 1 : 0xFFFFu;  // the bytes before the line feed
-    if ((~(word | blank)) & line) return false;
-    unsigned starts = word & ~((word << 1) | carry) & line;
-    if (starts & slashes) return false;
-    for (; starts; starts &= starts - 1) ++count;
-    if (feeds) {
-      const char* next = p + __builtin_ctz(feeds) + 1;
-      // A next line that begins with a blank or a number may go on with this face.
-      if (next < end && (zelbar_model::isBlank(*next) || zelbar_model::integerStart(next, end) || *next == '+' ||
-                         *next == '-')) {
-        return false;
-      }
-      *corners = count;
-      *after = next;
-      return true;
-    }
-    carry = (word >> 15) & 1;
-    p += 16;
-  }
-#else
-  (void)p;
-  (void)end;
-  (void)corners;
-  (void)after;
-#endif
-  return false;
-}
-
 // Counts positions, normals, texture coordinates, triangles and each group's
 // triangles of the stretch, and notes its material libraries and group lines. Stops
 // at the first error, as reading the whole file would.
@@ -809,20 +761,16 @@ bool countStretch(Stretch& h) {
         break;
       }
       case 'f': {
-        // Count the vertex words without reading their numbers.
+        // Count the vertex words without reading their numbers. Plain faces are
+        // counted by PlainLineCounter; what comes here is rare.
         uint64_t corners = 0;
         const char* p = s.position();
         const char* end = s.end();
-        const char* after;
-        if (plainFaceCorners(p, end, &corners, &after)) {
-          p = after;
-        } else {
-          for (;;) {
-            while (p < end && zelbar_model::isBlank(*p)) ++p;
-            if (!zelbar_model::integerStart(p, end)) break;
-            ++corners;
-            while (p < end && !zelbar_model::isBlank(*p)) ++p;
-          }
+        for (;;) {
+          while (p < end && zelbar_model::isBlank(*p)) ++p;
+          if (!zelbar_model::integerStart(p, end)) break;
+          ++corners;
+          while (p < end && !zelbar_model::isBlank(*p)) ++p;
         }
         s.setPosition(p);
         if (corners < 3) return fail(h, token, "face with fewer than three vertices");
