@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Mode flags for drawing and writing, combined with bitwise or.
 enum : unsigned {
@@ -193,6 +194,17 @@ void glmWriteMTL(ObjModel* model, const char* objPath, const char* name);
 int glmTryWriteOBJ(ObjModel* model, const char* path, unsigned mode, std::string* error);
 // Like glmWriteMTL but returns 0 and a message in *error on failure, 1 on success.
 int glmTryWriteMTL(ObjModel* model, const char* objPath, const char* name, std::string* error);
+
+// ---- Messages (model_strings.cpp) ----
+
+// A name (a path, a token, a material) as the library's messages quote it, for a
+// program's own messages about the same files: printable ASCII and whole UTF-8
+// characters as they are, a backslash as "\\", every other byte (NUL, ESC and the
+// other control bytes, C1 controls, broken UTF-8) as "\xHH". Longer than 80 bytes
+// so escaped, it loses its middle ("…", the character U+2026, in its place): the start
+// and the last path component stay when that component takes at most 60 bytes, else
+// the last 40 bytes; no character or escape is cut.
+std::string glmMessageName(std::string_view name);
 
 // ---- Welding (weld.cpp) ----
 

@@ -945,7 +945,7 @@ bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>
         std::string name = zelbar_model::lastOfTwoWords(nameBegin, nameEnd);
         uint32_t found = materials.find(zelbar_model::asCName(name.data(), name.data() + name.size()));
         if (found == zelbar_model::NameIndex::kMissing) {
-          h.warnings.push_back("glmFindMaterial():  can't find material \"" + zelbar_model::messageName(name.c_str()) +
+          h.warnings.push_back("glmFindMaterial():  can't find material \"" + zelbar_model::messageName(name) +
                                "\".");
           found = 0;
         }
