@@ -53,7 +53,8 @@ TEST(Objtool, ConvertAppliesOptionsInOrderAndWritesTheModes) {
   ToolRun r = objtool("convert " + fixture("cube.obj") + " " + out +
                   " --scale 2 --weld 0.5 --fit --smooth 180 --map-sphere --mode smooth,texture");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "removed: 0\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "removed: 0\n");
   std::string text = readFile(out);
   EXPECT_NE(text.find("\nv -1.000000 -1.000000 -1.000000\n"), std::string::npos) << text;
   EXPECT_NE(text.find("# 8 normals\n"), std::string::npos);
@@ -66,7 +67,7 @@ TEST(Objtool, WeldReportsRemovedPositions) {
   std::string in = dir.write("i.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0.01 0 0\nf 1 2 3\nf 4 2 3\n");
   ToolRun r = objtool("convert " + in + " " + dir.file("o.obj") + " --weld 0.1 --flip --facet-normals --mode flat");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "removed: 1\n");
+  EXPECT_EQ(r.err, "removed: 1\n");
   EXPECT_NE(readFile(dir.file("o.obj")).find("f 3//2 2//2 1//2\n"), std::string::npos);
 }
 
@@ -86,7 +87,7 @@ TEST_P(ObjtoolWeldTolerance, TakesAnyFiniteNonNegativeNumber) {
   std::string in = dir.write("i.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 0\nf 1 2 3\nf 4 2 3\n");
   ToolRun r = objtool("convert " + in + " " + dir.file("o.obj") + " --weld " + GetParam().text);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, GetParam().out);
+  EXPECT_EQ(r.err, GetParam().out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tolerances, ObjtoolWeldTolerance,
@@ -98,20 +99,22 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, ObjtoolWeldTolerance,
 struct Misuse {
   const char* arguments;
   int status;
+  const char* message = nullptr;  // status 1: objtool's whole line
 };
 
 void PrintTo(const Misuse& m, std::ostream* out) { *out << "\"objtool " << m.arguments << "\" exits " << m.status; }
 
 class ObjtoolMisuse : public ::testing::TestWithParam<Misuse> {};
 
-TEST_P(ObjtoolMisuse, PrintsAUsageLineOrTheLibrarysMessage) {
+TEST_P(ObjtoolMisuse, PrintsAUsageLineOrTheSystemsReason) {
   ToolRun r = objtool(GetParam().arguments);
   EXPECT_EQ(r.status, GetParam().status) << r.err;
   EXPECT_EQ(r.out, "");
   if (GetParam().status == 2) {
+    EXPECT_EQ(r.err.rfind("objtool: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("usage: objtool"), std::string::npos) << r.err;
   } else {
-    EXPECT_EQ(r.err.rfind("glm", 0), 0u) << r.err;
+    EXPECT_EQ(r.err, std::string(GetParam().message) + "\n");
   }
 }
 
@@ -123,9 +126,17 @@ INSTANTIATE_TEST_SUITE_P(Arguments, ObjtoolMisuse,
                                            Misuse{"convert a b --wobble", 2}, Misuse{"convert a b --weld -1", 2},
                                            Misuse{"convert a b --weld -1e-40", 2}, Misuse{"convert a b --weld nan", 2},
                                            Misuse{"convert a b --weld inf", 2}, Misuse{"convert a b --weld 1e40", 2},
-                                           Misuse{"convert a b --weld 0.1x", 2}, Misuse{"info /no/such.obj", 1},
-                                           Misuse{"convert /no/such.obj /tmp/x.obj", 1},
-                                           Misuse{"convert " ZELBAR_MODEL_FIXTURES "/cube.obj /no/dir/x.obj", 1}));
+                                           Misuse{"convert a b --weld 0.1x", 2},
+                                           Misuse{"convert a - --mode smooth,material", 2},
+                                           Misuse{"info /no/such.obj", 1,
+                                                  "objtool: can't read \"/no/such.obj\": No such file or directory"},
+                                           Misuse{"info /", 1, "objtool: can't read \"/\": Is a directory"},
+                                           Misuse{"info /dev/null", 1,
+                                                  "objtool: can't read \"/dev/null\": not a regular file"},
+                                           Misuse{"convert /no/such.obj /tmp/x.obj", 1,
+                                                  "objtool: can't read \"/no/such.obj\": No such file or directory"},
+                                           Misuse{"convert " ZELBAR_MODEL_FIXTURES "/cube.obj /no/dir/x.obj", 1,
+                                                  "objtool: can't write \"/no/dir/x.obj\": No such file or directory"}));
 
 // The input's MTL library, with lines the library writer does not keep. Written and
 // read back, its table holds the built-in default, the written "default" and wood.
