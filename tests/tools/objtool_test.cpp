@@ -1,10 +1,13 @@
-// objtool as a program: its output, its exit statuses and its conversions.
+// objtool as a program: its output, its exit statuses and its conversions, and what
+// it leaves behind when a write fails.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +34,23 @@ ToolRun objtool(const std::string& arguments, const std::string& workDir = "") {
                         OBJTOOL_PATH + " " + arguments + " >" + dir.file("out") + " 2>" + dir.file("err");
   int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.file("out")), readFile(dir.file("err"))};
+}
+
+// Runs a bash script that names objtool as $OBJTOOL, with a time limit on objtool.
+ToolRun script(const std::string& text) {
+  TempDir dir;
+  std::string body = dir.write("script", "OBJTOOL='timeout -k 5 60 " + std::string(OBJTOOL_PATH) + "'\n" + text);
+  int raw = std::system(("bash " + body + " >" + dir.file("out") + " 2>" + dir.file("err")).c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.file("out")), readFile(dir.file("err"))};
+}
+
+// Every file in a folder (not below) by name, with its content.
+std::map<std::string, std::string> folderContents(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = readFile(entry.path().string());
+  }
+  return files;
 }
 
 TEST(Objtool, InfoPrintsCountsAndExtents) {
@@ -137,6 +157,77 @@ INSTANTIATE_TEST_SUITE_P(Arguments, ObjtoolMisuse,
                                                   "objtool: can't read \"/no/such.obj\": No such file or directory"},
                                            Misuse{"convert " ZELBAR_MODEL_FIXTURES "/cube.obj /no/dir/x.obj", 1,
                                                   "objtool: can't write \"/no/dir/x.obj\": No such file or directory"}));
+
+// What a failed write leaves: objtool's one line with the system's reason, and the
+// destination folder exactly as it was (old files whole, new ones absent, no temporary
+// file). A small tmpfs, full after the first page of output, stands for a full disk
+// where the test may mount one (a mount namespace of its own); a file size limit
+// (ulimit -f, with SIGXFSZ ignored so that the write fails with EFBIG) fails the
+// write the same way anywhere.
+enum Failure { FULL_TMPFS, FILE_SIZE_LIMIT };
+
+struct FullDisk {
+  const char* name;
+  Failure failure;
+  const char* in;       // big.obj (300 positions) or chair.obj (3 positions, 300 materials)
+  const char* options;
+  std::map<std::string, std::string> before;  // the destination folder's files
+  const char* failedFile;                       // the output named in the message
+};
+
+void PrintTo(const FullDisk& d, std::ostream* out) { *out << d.name; }
+
+class ObjtoolFullDisk : public ::testing::TestWithParam<FullDisk> {};
+
+TEST_P(ObjtoolFullDisk, LeavesTheDestinationAsItWas) {
+  const FullDisk& d = GetParam();
+  TempDir dir;
+  std::string big, chair = "mtllib lib.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl m0\nf 1 2 3\n", library;
+  for (int i = 0; i < 300; ++i) big += "v " + std::to_string(i) + " 0 0\n";
+  for (int i = 0; i < 300; ++i) library += "newmtl m" + std::to_string(i) + "\nKd 1 0 0\n";
+  dir.write("src/big.obj", big);
+  dir.write("src/chair.obj", chair);
+  dir.write("src/lib.mtl", library);
+  std::string dest = dir.file("dest"), kept = dir.file("kept");
+  std::filesystem::create_directories(dest);
+  std::filesystem::create_directories(kept);
+
+  std::string setup, run = "$OBJTOOL convert " + dir.file(std::string("src/") + d.in) + " " + dest + "/out.obj " +
+                           d.options + " 2>&1";
+  for (const auto& file : d.before) setup += "printf '" + file.second + "' > " + dest + "/" + file.first + "\n";
+  std::string body;
+  if (d.failure == FULL_TMPFS) {
+    // One page for each old file and one for the new output.
+    std::string size = std::to_string(4 * (d.before.size() + 1)) + "k";
+    body = "export OBJTOOL\nunshare -rm bash -c \"mount -t tmpfs -o size=" + size + " tmpfs " + dest +
+           " || exit 77\n" + setup + run + "\necho status \\$?\ncp -a " + dest + "/. " + kept + "/\"\n";
+  } else {
+    body = setup + "(trap '' XFSZ; ulimit -f 2; " + run + ")\necho status $?\ncp -a " + dest + "/. " + kept + "/\n";
+  }
+  ToolRun r = script(body);
+  if (d.failure == FULL_TMPFS && r.status == 77) GTEST_SKIP() << "no tmpfs can be mounted here: " << r.err;
+  std::string reason = d.failure == FULL_TMPFS ? "No space left on device" : "File too large";
+  EXPECT_EQ(r.out, "objtool: can't write \"" + dest + "/" + d.failedFile + "\": " + reason + "\nstatus 1\n")
+      << r.err;
+  EXPECT_EQ(folderContents(kept), d.before);
+}
+
+const std::map<std::string, std::string> kOldModel = {{"out.obj", "old model\n"}};
+const std::map<std::string, std::string> kOldModelAndLibrary = {{"out.obj", "old model\n"},
+                                                                {"lib.mtl", "old library\n"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, ObjtoolFullDisk,
+    ::testing::Values(FullDisk{"NewModelOnAFullDisk", FULL_TMPFS, "big.obj", "", {}, "out.obj"},
+                      FullDisk{"OldModelOnAFullDisk", FULL_TMPFS, "big.obj", "--scale 2", kOldModel, "out.obj"},
+                      FullDisk{"LibraryOnAFullDisk", FULL_TMPFS, "chair.obj", "--mode material",
+                               kOldModelAndLibrary, "lib.mtl"},
+                      FullDisk{"NewModelOverTheSizeLimit", FILE_SIZE_LIMIT, "big.obj", "", {}, "out.obj"},
+                      FullDisk{"OldModelOverTheSizeLimit", FILE_SIZE_LIMIT, "big.obj", "--scale 2", kOldModel,
+                               "out.obj"},
+                      FullDisk{"LibraryOverTheSizeLimit", FILE_SIZE_LIMIT, "chair.obj", "--mode material",
+                               kOldModelAndLibrary, "lib.mtl"}),
+    [](const ::testing::TestParamInfo<FullDisk>& info) { return std::string(info.param.name); });
 
 // The input's MTL library, with lines the library writer does not keep. Written and
 // read back, its table holds the built-in default, the written "default" and wood.
