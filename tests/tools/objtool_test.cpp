@@ -233,6 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
 // read back, its table holds the built-in default, the written "default" and wood.
 const char kChairObj[] = "mtllib chair.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\ng seat\nusemtl wood\nf 1 2 3\n";
 const char kChairMtl[] = "newmtl wood\nKd 0.6 0.4 0.2\nmap_Kd wood.png\nd 0.5\nillum 2\n";
+// With a material use, a name no table holds (a warning), and two positions to weld.
+const char kChairObjForStreams[] =
+    "mtllib chair.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 0.1\ng seat\nusemtl wood\nf 1 2 3\nusemtl oak\nf 4 2 3\n";
 
 struct LibraryTarget {
   const char* name;
@@ -285,6 +288,132 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryTarget{"NoExtension", "in/chair2", 0, "in/chair2.mtl", "chair2.mtl"},
                       LibraryTarget{"OntoItself", "in/chair.obj", 1, "", ""}),
     [](const ::testing::TestParamInfo<LibraryTarget>& info) { return std::string(info.param.name); });
+
+// OUT may never be a file objtool read, under any name: the refusal is one line, exit
+// 1, before anything is written. in/small.obj names small.mtl; "links" holds a
+// symbolic and a hard link to each of them.
+struct ReadFileTarget {
+  const char* name;
+  const char* out;       // relative to the scratch folder, or "-"
+  const char* redirect = "";  // of standard output, relative to the scratch folder
+};
+
+void PrintTo(const ReadFileTarget& t, std::ostream* out) { *out << t.name; }
+
+class ObjtoolReadFile : public ::testing::TestWithParam<ReadFileTarget> {};
+
+TEST_P(ObjtoolReadFile, IsNeverWrittenOver) {
+  const ReadFileTarget& t = GetParam();
+  TempDir dir;
+  const std::string obj = "mtllib small.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl a\nf 1 2 3\n";
+  const std::string mtl = "newmtl a\nKd 1 0 0\nmap_Kd a.png\n";
+  std::string in = dir.write("in/small.obj", obj);
+  dir.write("in/small.mtl", mtl);
+  dir.write("links/keep", "");
+  ASSERT_EQ(symlink(in.c_str(), dir.file("links/soft.obj").c_str()), 0);
+  ASSERT_EQ(symlink("../in/small.mtl", dir.file("links/soft.mtl").c_str()), 0);
+  ASSERT_EQ(link(in.c_str(), dir.file("links/hard.obj").c_str()), 0);
+  ASSERT_EQ(link(dir.file("in/small.mtl").c_str(), dir.file("links/hard.mtl").c_str()), 0);
+  auto before = folderContents(dir.file("in"));
+  auto linksBefore = folderContents(dir.file("links"));
+
+  std::string out = std::string(t.out) == "-" ? "-" : dir.file(t.out);
+  ToolRun r = script("cd " + dir.path() + " && $OBJTOOL convert in/small.obj " + out + " --scale 2 " +
+                     (*t.redirect ? std::string(">>") + t.redirect : std::string(">/dev/null")));
+  EXPECT_EQ(r.status, 1);
+  std::string shown = out == "-" ? "standard output" : "\"" + out + "\"";
+  EXPECT_EQ(r.err, "objtool: won't write " + shown + ": it is a file objtool read; give OUT another name\n");
+  EXPECT_EQ(folderContents(dir.file("in")), before);
+  EXPECT_EQ(folderContents(dir.file("links")), linksBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ObjtoolReadFile,
+    ::testing::Values(ReadFileTarget{"TheInput", "in/small.obj"},
+                      ReadFileTarget{"ItsLibrary", "in/small.mtl"},
+                      ReadFileTarget{"TheInputSpeltOtherwise", "in/../in/./small.obj"},
+                      ReadFileTarget{"ASymbolicLinkToTheInput", "links/soft.obj"},
+                      ReadFileTarget{"ASymbolicLinkToItsLibrary", "links/soft.mtl"},
+                      ReadFileTarget{"AHardLinkToTheInput", "links/hard.obj"},
+                      ReadFileTarget{"AHardLinkToItsLibrary", "links/hard.mtl"},
+                      ReadFileTarget{"StandardOutputOnTheInput", "-", "in/small.obj"},
+                      ReadFileTarget{"StandardOutputOnItsLibrary", "-", "links/hard.mtl"}),
+    [](const ::testing::TestParamInfo<ReadFileTarget>& info) { return std::string(info.param.name); });
+
+// "-" reads standard input and writes standard output: the same model and the same
+// bytes as with files, and nothing but the model on standard output. An OBJ from
+// standard input finds its library in the working directory.
+struct StreamCase {
+  const char* name;
+  const char* command;   // run in the folder holding chair.obj and chair.mtl
+  const char* expected;  // the same work with files only, writing ref.obj
+  bool compareOutput;    // standard output against the expected command's: else ref.obj against out.obj
+};
+
+void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
+
+class ObjtoolStandardStreams : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(ObjtoolStandardStreams, GiveWhatFilesGive) {
+  const StreamCase& c = GetParam();
+  TempDir dir;
+  dir.write("chair.obj", kChairObjForStreams);
+  dir.write("chair.mtl", "newmtl wood\nKd 0.6 0.4 0.2\n");
+  ToolRun r = script("cd " + dir.path() + " && " + c.command);
+  ToolRun expected = script("cd " + dir.path() + " && " + c.expected);
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, expected.err);
+  if (c.compareOutput) {
+    EXPECT_EQ(r.out, expected.out);
+  } else {
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(readFile(dir.file("out.obj")), readFile(dir.file("ref.obj")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dashes, ObjtoolStandardStreams,
+    ::testing::Values(
+        StreamCase{"InfoFromStandardInput", "$OBJTOOL info - < chair.obj", "$OBJTOOL info chair.obj", true},
+        StreamCase{"ConvertFromStandardInput", "cat chair.obj | $OBJTOOL convert - out.obj --mode material",
+                   "$OBJTOOL convert chair.obj ref.obj --mode material && sed -i s/ref.mtl/out.mtl/ ref.obj",
+                   false},
+        StreamCase{"ConvertToStandardOutput", "$OBJTOOL convert chair.obj - --weld 0.5 --mode flat",
+                   "$OBJTOOL convert chair.obj ref.obj --weld 0.5 --mode flat && cat ref.obj", true},
+        StreamCase{"BothWays", "$OBJTOOL convert - - --fit --facet-normals --mode flat < chair.obj | cat",
+                   "$OBJTOOL convert chair.obj ref.obj --fit --facet-normals --mode flat && cat ref.obj", true}),
+    [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+
+// A program whose result is its standard output fails when that output is lost.
+struct FullOutput {
+  const char* name;
+  const char* arguments;
+  const char* message;
+};
+
+void PrintTo(const FullOutput& f, std::ostream* out) { *out << f.name; }
+
+class ObjtoolFullOutput : public ::testing::TestWithParam<FullOutput> {};
+
+TEST_P(ObjtoolFullOutput, ExitsOneWithTheReason) {
+  ToolRun r = script("$OBJTOOL " + std::string(GetParam().arguments) + " > /dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, std::string(GetParam().message) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DevFull, ObjtoolFullOutput,
+    ::testing::Values(
+        FullOutput{"Version", "--version", "objtool: can't write standard output: No space left on device"},
+        FullOutput{"Help", "--help", "objtool: can't write standard output: No space left on device"},
+        FullOutput{"Info", "info " ZELBAR_MODEL_FIXTURES "/cube.obj",
+                   "objtool: can't write standard output: No space left on device"},
+        FullOutput{"ConvertToStandardOutput", "convert " ZELBAR_MODEL_FIXTURES "/cube.obj -",
+                   "objtool: can't write standard output: No space left on device"},
+        FullOutput{"ConvertToTheDevice", "convert " ZELBAR_MODEL_FIXTURES "/cube.obj /dev/full",
+                   "objtool: can't write \"/dev/full\": No space left on device"}),
+    [](const ::testing::TestParamInfo<FullOutput>& info) { return std::string(info.param.name); });
 
 TEST(Objtool, HelpDocumentsEveryOption) {
   ToolRun r = objtool("--help");
