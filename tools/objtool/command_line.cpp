@@ -146,7 +146,7 @@ bool CommandLine::parse(int argc, char** argv) {
     out_ = argv[3];
     return parseConvertOptions(argc, argv);
   }
-  return fail("unknown command \"" + command + "\"");
+  return fail("unknown command \"" + glmMessageName(command) + "\"");
 }
 
 bool CommandLine::parseConvertOptions(int argc, char** argv) {
@@ -156,7 +156,7 @@ bool CommandLine::parseConvertOptions(int argc, char** argv) {
     for (const ConvertOption& o : kOptions) {
       if (name == o.name) option = &o;
     }
-    if (!option) return fail("unknown option \"" + name + "\"");
+    if (!option) return fail("unknown option \"" + glmMessageName(name) + "\"");
     switch (option->kind) {
       case ConvertOption::STEP:
         steps_.push_back({option, 0.0f});
@@ -165,14 +165,14 @@ bool CommandLine::parseConvertOptions(int argc, char** argv) {
         if (i + 1 >= argc) return fail(name + " needs a number");
         const char* text = argv[++i];
         float value;
-        if (!parseNumber(text, &value)) return fail(name + ": \"" + text + "\" is not a number");
+        if (!parseNumber(text, &value)) return fail(name + ": \"" + glmMessageName(text) + "\" is not a number");
         if (option->nonNegative && value < 0) return fail(name + ": \"" + text + "\" is negative");
         steps_.push_back({option, value});
         break;
       }
       case ConvertOption::MODE_LIST:
         if (i + 1 >= argc) return fail(name + " needs a list");
-        if (!parseMode(argv[++i], &mode_)) return fail(name + ": unknown mode in \"" + argv[i] + "\"");
+        if (!parseMode(argv[++i], &mode_)) return fail(name + ": unknown mode in \"" + glmMessageName(argv[i]) + "\"");
         break;
     }
   }
