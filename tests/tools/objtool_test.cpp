@@ -1,6 +1,7 @@
 // objtool as a program: its output, its exit statuses and its conversions, and what
 // it leaves behind when a write fails.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -288,6 +289,23 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryTarget{"NoExtension", "in/chair2", 0, "in/chair2.mtl", "chair2.mtl"},
                       LibraryTarget{"OntoItself", "in/chair.obj", 1, "", ""}),
     [](const ::testing::TestParamInfo<LibraryTarget>& info) { return std::string(info.param.name); });
+
+// Replacing by rename needs only the folder to be writable; a file its owner made
+// read-only stays as it is, as it did when objtool opened it for writing. Root may
+// write anything, so as root the test runs objtool as nobody.
+TEST(Objtool, LeavesAReadOnlyFileAlone) {
+  TempDir dir;
+  std::string out = dir.write("open/out.obj", "old model\n");
+  ASSERT_EQ(chmod(dir.file("open").c_str(), 0777), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(out.c_str(), 0444), 0);
+  std::string as = getuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  ToolRun r = script(as + "$OBJTOOL convert " + fixture("cube.obj") +
+                     " " + out);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "objtool: can't write \"" + out + "\": Permission denied\n");
+  EXPECT_EQ(folderContents(dir.file("open")), (std::map<std::string, std::string>{{"out.obj", "old model\n"}}));
+}
 
 // OUT may never be a file objtool read, under any name: the refusal is one line, exit
 // 1, before anything is written. in/small.obj names small.mtl; "links" holds a

@@ -84,6 +84,8 @@ bool ReplacingFile::open(const std::string& path) {
     stream_ = std::fopen(path.c_str(), "w");
     return stream_ != nullptr;
   }
+  // A file its owner made read-only stays protected, as it was from opening it.
+  if (existed_ && faccessat(AT_FDCWD, current.c_str(), W_OK, AT_EACCESS) != 0) return false;
   destination_ = current;
   // 0666 through open, as for any new file: the umask and a default ACL apply.
   unsigned seed = static_cast<unsigned>(getpid()) * 2654435761u ^ static_cast<unsigned>(std::time(nullptr)) ^

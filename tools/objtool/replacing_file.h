@@ -22,9 +22,10 @@ class ReplacingFile {
   // Prepares to write `path`. A symbolic link is followed, so the file it points to is
   // the one replaced, as opening it for writing would. The new file is created in that
   // file's folder with the permissions any new file gets there (umask and default
-  // ACL). A destination that is not a regular file (a device, a FIFO, a terminal) or
-  // that names an open descriptor (/dev/stdout, /proc/self/fd/N) has no folder to
-  // stand in and is written directly. False, with errno, when nothing can be created.
+  // ACL); an existing destination must be writable, as for opening it. A destination
+  // that is not a regular file (a device, a FIFO, a terminal) or that names an open
+  // descriptor (/dev/stdout, /proc/self/fd/N) has no folder to stand in and is
+  // written directly. False, with errno, when nothing can be created.
   bool open(const std::string& path);
 
   // The stream to write to; owned by this object.
