@@ -3,8 +3,6 @@
 // disk or any other failure leaves the destination as it was.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdio>
 #include <string>
 
