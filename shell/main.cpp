@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   openStandardStreams();
   ignoreBrokenPipes();
   // Before glutInit, which would need a display.
-  if (CommandLine(argc, argv).answer(stdout)) return 0;
+  if (int answered = CommandLine(argc, argv).answer(stdout)) return answered > 0 ? 0 : 1;
   std::atexit(cleanup_at_exit);
   glutInit(&argc, argv);
   game_window = new GameWindow("TORV - Zelbar v0.9", 600, 512, kDisplayMode, kCallbacks);
