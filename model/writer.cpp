@@ -49,10 +49,10 @@ std::string libraryBaseName(const char* name) {
   return base;
 }
 
-// Writes one face corner's numbers with their separators, "%u", "%u/%u", "%u//%u"
-// or "%u/%u/%u", after a blank.
+// The forms of a face corner: "%u", "%u/%u", "%u//%u" and "%u/%u/%u".
 enum CornerForm { VERTEX, VERTEX_TEXTURE, VERTEX_NORMAL, VERTEX_TEXTURE_NORMAL };
 
+// Writes a blank and one corner's numbers in the given form at p; returns the end.
 inline char* writeCorner(char* p, CornerForm form, uint32_t vertex, uint32_t texture, uint32_t normal) {
   using zelbar_model::writeUnsigned;
   *p++ = ' ';

@@ -5,6 +5,7 @@
 // each round) and prints each one's median and the median of the per-round ratios to
 // the library's formatter. Under callgrind, --toggle-collect=format* counts one
 // formatter alone. Usage: model_format_bench FILE [ROUNDS]
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include <algorithm>
 
 #include "model/model.h"
 #include "model/number_writer.h"
