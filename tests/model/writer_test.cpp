@@ -281,4 +281,18 @@ TEST(WriteFailure, UnwritablePathIsReportedOrEndsTheProcess) {
   glmFreeModel(m);
 }
 
+TEST(WriteFailure, AnMtlThatCantBeOpenedLeavesTheObjWrittenUpToItsLibraryLine) {
+  std::string error;
+  ObjModel* m = glmTryReadOBJ(fixture("small.obj").c_str(), &error);
+  ASSERT_NE(m, nullptr) << error;
+  TempDir dir;
+  dir.write("out/small.mtl/keep", "");  // a folder where the library would go
+  EXPECT_EQ(glmTryWriteOBJ(m, dir.file("out/o.obj").c_str(), MODEL_MATERIAL, &error), 0);
+  EXPECT_EQ(error.find("glmWriteMTL() failed: can't open file \""), 0u) << error;
+  std::string whole = readFile(fixture("written/material.obj"));
+  std::string upToLibrary = whole.substr(0, whole.find("mtllib small.mtl\n\n") + 18);
+  EXPECT_EQ(readFile(dir.file("out/o.obj")), upToLibrary);
+  glmFreeModel(m);
+}
+
 }  // namespace
