@@ -2,7 +2,9 @@
 // trip through the readers, and a library name that can't leave the output directory.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -218,6 +220,86 @@ TEST(WriteLibraryName, IsReducedToItsBaseNameInsideTheOutputDirectory) {
   glmFreeModel(m);
 }
 
+// A host program's locale with a decimal comma, made for the test by localedef from
+// the system's locale sources (the POSIX categories with German numbers) into a
+// scratch folder found through LOCPATH; the C locale and LOCPATH come back after.
+class CommaLocale {
+ public:
+  CommaLocale() {
+    std::string source = "comment_char %\nescape_char /\n";
+    for (const char* category : {"LC_CTYPE", "LC_COLLATE", "LC_MONETARY", "LC_TIME", "LC_MESSAGES"}) {
+      source += std::string(category) + "\ncopy \"POSIX\"\nEND " + category + "\n";
+    }
+    for (const char* category :
+         {"LC_NUMERIC", "LC_PAPER", "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"}) {
+      source += std::string(category) + "\ncopy \"de_DE\"\nEND " + category + "\n";
+    }
+    std::string command = "localedef -i '" + dir_.write("comma.src", source) + "' -f ANSI_X3.4-1968 '" +
+                          dir_.file("xx_XX") + "' >/dev/null 2>&1";
+    made_ = std::system(command.c_str()) == 0;
+  }
+  ~CommaLocale() {
+    if (!entered_) return;
+    std::setlocale(LC_ALL, previousLocale_.c_str());
+    if (hadPath_) {
+      setenv("LOCPATH", previousPath_.c_str(), 1);
+    } else {
+      unsetenv("LOCPATH");
+    }
+  }
+  CommaLocale(const CommaLocale&) = delete;
+  CommaLocale& operator=(const CommaLocale&) = delete;
+
+  bool made() const { return made_; }
+  // Sets the locale for the whole program, as setlocale(LC_ALL, "") would in a host
+  // whose environment names it; false when it can't be set.
+  bool enter() {
+    const char* path = std::getenv("LOCPATH");
+    hadPath_ = path != nullptr;
+    if (path) previousPath_ = path;
+    previousLocale_ = std::setlocale(LC_ALL, nullptr);
+    entered_ = true;
+    setenv("LOCPATH", dir_.path().c_str(), 1);
+    return std::setlocale(LC_ALL, "xx_XX") != nullptr;
+  }
+
+ private:
+  TempDir dir_;
+  bool made_ = false;
+  bool entered_ = false;
+  bool hadPath_ = false;
+  std::string previousPath_;
+  std::string previousLocale_;
+};
+
+TEST(WriteLocale, NumbersKeepTheirPointUnderADecimalCommaLocale) {
+  CommaLocale comma;
+  if (!comma.made()) {
+    GTEST_SKIP() << "localedef could not make a decimal-comma locale from /usr/share/i18n "
+                    "(Debian's package locales provides it; scripts/install-deps installs it)";
+  }
+  ASSERT_TRUE(comma.enter());
+  char printed[32];
+  std::snprintf(printed, sizeof printed, "%f", -2.5);
+  ASSERT_STREQ(printed, "-2,500000");  // printf itself now writes a comma
+  std::string error;
+  ObjModel* m = glmTryReadOBJ(fixture("small.obj").c_str(), &error);
+  ASSERT_NE(m, nullptr) << error;
+  glmMakeFacetNormals(m);
+  TempDir dir;
+  const WrittenMode modes[] = {
+      {MODEL_FLAT | MODEL_SMOOTH | MODEL_TEXTURE | MODEL_COLOR | MODEL_MATERIAL, "written/all.obj"},
+      {MODEL_FLAT | MODEL_TEXTURE, "written/flat_texture.obj"}};
+  for (const WrittenMode& mode : modes) {
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(glmTryWriteOBJ(m, dir.file("out.obj").c_str(), mode.mode, &error), 1) << error;
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(readFile(dir.file("out.obj")), readFile(fixture(mode.expected))) << mode.expected;
+  }
+  EXPECT_EQ(readFile(dir.file("small.mtl")), readFile(fixture("written/small.mtl")));
+  glmFreeModel(m);
+}
+
 TEST(WriteFailure, UnwritablePathIsReportedOrEndsTheProcess) {
   ObjModel* m = zelbar_test::buildModel({{0, 0, 0}}, {});
   std::string error;
@@ -227,6 +309,20 @@ TEST(WriteFailure, UnwritablePathIsReportedOrEndsTheProcess) {
               "glmWriteOBJ\\(\\) failed: can't open file \"/no/such/dir/o.obj\" to write\\.");
   EXPECT_EXIT(glmWriteMTL(m, "/no/such/dir/o.obj", "x.mtl"), ::testing::ExitedWithCode(1),
               "glmWriteMTL\\(\\) failed: can't open file \"/no/such/dir/x.mtl\"\\.");
+  glmFreeModel(m);
+}
+
+TEST(WriteFailure, AnMtlThatCantBeOpenedLeavesTheObjWrittenUpToItsLibraryLine) {
+  std::string error;
+  ObjModel* m = glmTryReadOBJ(fixture("small.obj").c_str(), &error);
+  ASSERT_NE(m, nullptr) << error;
+  TempDir dir;
+  dir.write("out/small.mtl/keep", "");  // a folder where the library would go
+  EXPECT_EQ(glmTryWriteOBJ(m, dir.file("out/o.obj").c_str(), MODEL_MATERIAL, &error), 0);
+  EXPECT_EQ(error.find("glmWriteMTL() failed: can't open file \""), 0u) << error;
+  std::string whole = readFile(fixture("written/material.obj"));
+  std::string upToLibrary = whole.substr(0, whole.find("mtllib small.mtl\n\n") + 18);
+  EXPECT_EQ(readFile(dir.file("out/o.obj")), upToLibrary);
   glmFreeModel(m);
 }
 
