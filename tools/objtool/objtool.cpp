@@ -147,6 +147,7 @@ int writeStandardOutput(ObjModel* model, int fd, unsigned mode) {
 int writeFiles(ObjModel* model, const std::string& out, unsigned mode) {
   ReplacingFile obj;
   if (!obj.open(out)) return failure("can't write " + quoted(out), errno);
+  errno = 0;  // finish() tells a failed write's own reason from an older one
   unsigned written = glmWriteOBJText(model, obj.stream(), mode);
   if (!obj.finish()) return failure("can't write " + quoted(out), errno);
   std::string library = objtool::writtenLibraryName(model);
@@ -155,6 +156,7 @@ int writeFiles(ObjModel* model, const std::string& out, unsigned mode) {
   if (withLibrary) {
     std::string path = objtool::directoryOf(out) + library;
     if (!mtl.open(path)) return failure("can't write " + quoted(path), errno);
+    errno = 0;
     glmWriteMTLText(model, mtl.stream());
     if (!mtl.finish()) return failure("can't write " + quoted(path), errno);
     if (!mtl.commit()) return failure("can't write " + quoted(path), errno);

@@ -115,11 +115,14 @@ bool ReplacingFile::open(const std::string& path) {
 }
 
 bool ReplacingFile::finish() {
+  // The writer hands the stream large blocks that bypass its buffer, so a write that
+  // failed did so before this call; its errno is still the last one set.
+  const int earlier = errno;
   int why = 0;
   if (std::fflush(stream_) != 0) {
     why = errno;
   } else if (std::ferror(stream_)) {
-    why = EIO;  // the write that failed set errno long ago
+    why = earlier != 0 ? earlier : EIO;
   } else if (fsync(fileno(stream_)) != 0 && !(direct_ && (errno == EINVAL || errno == EROFS))) {
     why = errno;  // a device or a pipe can't be synced, and needs not be
   }
