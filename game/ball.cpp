@@ -14,10 +14,15 @@
 namespace {
 
 constexpr double kRadius = table_measures::kBallRadius;
-constexpr double kContact = 2.25;
+constexpr double kContact = table_measures::kContactDistance;
 constexpr double kPocketHalfWidth = 4.5;
 constexpr double kFriction = 0.1;
 constexpr double kStopThreshold = 0.5;
+
+// The sounds a ball makes, under the data folder's names.
+constexpr char kBumperSound[] = "data/bumper.wav";
+constexpr char kSunkSound[] = "data/sunk_ball.wav";
+constexpr char kHitSound[] = "data/ball_hit.wav";
 
 void playSound(const char* path) {
   if (sound_player) sound_player->play(path);
@@ -175,11 +180,11 @@ int Ball::move(int maxX, int maxY) {
   if (x >= maxX) {
     vx = -vx;
     x = static_cast<float>(maxX - (static_cast<double>(x) - maxX));
-    playSound("data/bumper.wav");
+    playSound(kBumperSound);
   } else if (x <= kRadius) {
     vx = -vx;
     x = static_cast<float>(kRadius + (kRadius - x));
-    playSound("data/bumper.wav");
+    playSound(kBumperSound);
   }
 
   y = static_cast<float>(static_cast<double>(y) + vy);
@@ -188,11 +193,11 @@ int Ball::move(int maxX, int maxY) {
   if (y >= maxY) {
     vy = -vy;
     y = static_cast<float>(maxY - (static_cast<double>(y) - maxY));
-    playSound("data/bumper.wav");
+    playSound(kBumperSound);
   } else if (y <= kRadius) {
     vy = -vy;
     y = static_cast<float>(kRadius + (kRadius - y));
-    playSound("data/bumper.wav");
+    playSound(kBumperSound);
   }
   return 0;
 }
@@ -203,7 +208,7 @@ int Ball::checkPocket(int maxY) {
   const bool inPocket = py < kPocketHalfWidth || py > maxY - kPocketHalfWidth ||
                         (middle - kPocketHalfWidth < py && py < middle + kPocketHalfWidth);
   if (!inPocket) return 0;
-  playSound("data/sunk_ball.wav");
+  playSound(kSunkSound);
   return 1;
 }
 
@@ -221,12 +226,12 @@ int Ball::collide(Ball* balls, int count) {
     balls[struck].setVelocity(vx, vy);
     vx = 0;
     vy = 0;
-    playSound("data/ball_hit.wav");
+    playSound(kHitSound);
     for (int i = 0; i < count; ++i) {
       if (i == number || i == struck || !balls[i].isOnTable()) continue;
       if (distanceTo(balls[i]) <= kContact) {
         balls[i].setVelocity(0, 0);
-        playSound("data/ball_hit.wav");
+        playSound(kHitSound);
       }
     }
   } else {
@@ -238,7 +243,7 @@ int Ball::collide(Ball* balls, int count) {
         balls[i].setVelocity(vx, vy);
         vx = 0;
         vy = 0;
-        playSound("data/ball_hit.wav");
+        playSound(kHitSound);
       }
     }
   }
