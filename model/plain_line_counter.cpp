@@ -9,20 +9,14 @@
 #include <cstddef>
 #include <cstring>
 
+#include "model/machine.h"
 #include "model/text_scanner.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__SSE2__) && defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace zelbar_model {
 
 namespace {
 
-#if defined(__SSE2__)
+#if defined(ZELBAR_SSE2)
 
 using Counts = PlainLineCounter::Counts;
 
@@ -97,7 +91,7 @@ struct Sse2Lanes {
 
   static void faceMasks(const Rows& r, const char* p, uint64_t blankCarry, FaceMasks* m) {
     uint64_t f = 0, b = 0, d = 0;
-#pragma GCC unroll 4
+    ZELBAR_UNROLL(4)
     for (int i = 0; i < 4; ++i) {
       __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
       __m128i blank =
@@ -110,20 +104,16 @@ struct Sse2Lanes {
     setFaceMasks(f, b, d, blankCarry, m);
   }
 
-  static uint64_t ones(uint64_t m) {
-    uint64_t n = 0;
-    for (; m; m &= m - 1) ++n;
-    return n;
-  }
+  static uint64_t ones(uint64_t m) { return setBits(m); }
 };
 
-#if defined(__x86_64__)
+#if defined(ZELBAR_X86_64)
 struct Avx2Lanes {
   struct Rows {
     __m256i feed, toBlank, blankLimit, space, toDigit, digitLimit;
   };
 
-  __attribute__((target("avx2"))) static Rows rows() {
+  ZELBAR_TARGET_AVX2 static Rows rows() {
     Rows r{_mm256_set1_epi8('\n'),     _mm256_set1_epi8(static_cast<char>(0x80 - '\t')),
            _mm256_set1_epi8(-128 + 5), _mm256_set1_epi8(' '),
            _mm256_set1_epi8(static_cast<char>(0x80 - '0')), _mm256_set1_epi8(-128 + 10)};
@@ -132,26 +122,26 @@ struct Avx2Lanes {
     return r;
   }
 
-  __attribute__((target("avx2"))) static uint32_t feeds32(const Rows& r, const char* p) {
+  ZELBAR_TARGET_AVX2 static uint32_t feeds32(const Rows& r, const char* p) {
     __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, r.feed)));
   }
 
-  __attribute__((target("avx2"))) static uint64_t both(__m256i low, __m256i high) {
+  ZELBAR_TARGET_AVX2 static uint64_t both(__m256i low, __m256i high) {
     return uint64_t(static_cast<uint32_t>(_mm256_movemask_epi8(low))) |
            uint64_t(static_cast<uint32_t>(_mm256_movemask_epi8(high))) << 32;
   }
 
-  __attribute__((target("avx2"))) static __m256i blank(const Rows& r, __m256i x) {
+  ZELBAR_TARGET_AVX2 static __m256i blank(const Rows& r, __m256i x) {
     return _mm256_or_si256(_mm256_cmpgt_epi8(r.blankLimit, _mm256_add_epi8(x, r.toBlank)),
                            _mm256_cmpeq_epi8(x, r.space));
   }
 
-  __attribute__((target("avx2"))) static __m256i digit(const Rows& r, __m256i x) {
+  ZELBAR_TARGET_AVX2 static __m256i digit(const Rows& r, __m256i x) {
     return _mm256_cmpgt_epi8(r.digitLimit, _mm256_add_epi8(x, r.toDigit));
   }
 
-  __attribute__((target("avx2"))) static void faceMasks(const Rows& r, const char* p, uint64_t blankCarry,
+  ZELBAR_TARGET_AVX2 static void faceMasks(const Rows& r, const char* p, uint64_t blankCarry,
                                                         FaceMasks* m) {
     __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
@@ -162,7 +152,7 @@ struct Avx2Lanes {
   }
 
   // A population count instruction where the caller is built for one.
-  static uint64_t ones(uint64_t m) { return static_cast<uint64_t>(__builtin_popcountll(m)); }
+  ZELBAR_TARGET_AVX2 static uint64_t ones(uint64_t m) { return setBitsAvx2(m); }
 };
 #endif
 
@@ -193,19 +183,19 @@ inline LongFace longFaceWith(const char* line, const char* end, uint64_t room) {
   corners += Lanes::ones(m.wordStarts & region);
   if ((m.refused & region) || corners - 3 >= room) return face;
   face.plain = true;
-  face.next = at + __builtin_ctzll(m.feeds) + 1;
+  face.next = at + lowestBit64(m.feeds) + 1;
   face.triangles = corners - 2;
   return face;
 }
 
 // Out of line and out of the loop: long faces are rare, and the loop keeps its
 // registers for the usual lines.
-__attribute__((noinline)) LongFace longFace(Sse2Lanes, const char* line, const char* end, uint64_t room) {
+ZELBAR_NEVER_INLINE LongFace longFace(Sse2Lanes, const char* line, const char* end, uint64_t room) {
   return longFaceWith<Sse2Lanes>(line, end, room);
 }
 
-#if defined(__x86_64__)
-__attribute__((noinline, target("avx2,bmi,bmi2,popcnt"))) LongFace longFace(Avx2Lanes, const char* line,
+#if defined(ZELBAR_X86_64)
+ZELBAR_NEVER_INLINE ZELBAR_TARGET_AVX2 LongFace longFace(Avx2Lanes, const char* line,
                                                                             const char* end, uint64_t room) {
   return longFaceWith<Avx2Lanes>(line, end, room);
 }
@@ -253,13 +243,13 @@ inline const char* countWith(const char* p, const char* stop, const char* end, u
         // face the general count's.
         if ((m.refused & region) || corners - 3 >= room) goto done;
         room -= corners - 2;
-        feed = at + __builtin_ctzll(m.feeds);
+        feed = at + lowestBit64(m.feeds);
       } else {
         uint32_t feeds = Lanes::feeds32(rows, q);
         if (feeds) {
-          feed = q + __builtin_ctz(feeds);
+          feed = q + lowestBit(feeds);
         } else if ((feeds = Lanes::feeds32(rows, q + 32)) != 0) {
-          feed = q + 32 + __builtin_ctz(feeds);
+          feed = q + 32 + lowestBit(feeds);
         } else {
           // A longer line: its line feed 32 bytes at a time, as long as they can be read.
           const char* at = q + 32;
@@ -268,7 +258,7 @@ inline const char* countWith(const char* p, const char* stop, const char* end, u
             if (end - at < 32) goto done;
             feeds = Lanes::feeds32(rows, at);
           } while (!feeds);
-          feed = at + __builtin_ctz(feeds);
+          feed = at + lowestBit(feeds);
         }
         if (two == kPosition) {
           ++vertices;
@@ -306,31 +296,30 @@ done:
   return q;
 }
 
-__attribute__((flatten)) const char* countSse2(const char* p, const char* stop, const char* end, uint64_t room,
+ZELBAR_FLATTEN const char* countSse2(const char* p, const char* stop, const char* end, uint64_t room,
                                                Counts* out) {
   return countWith<Sse2Lanes>(p, stop, end, room, out);
 }
 
-#if defined(__x86_64__)
-__attribute__((flatten, target("avx2,bmi,bmi2,popcnt"))) const char* countAvx2(const char* p, const char* stop,
+#if defined(ZELBAR_X86_64)
+ZELBAR_FLATTEN ZELBAR_TARGET_AVX2 const char* countAvx2(const char* p, const char* stop,
                                                                                 const char* end, uint64_t room,
                                                                                 Counts* out) {
   return countWith<Avx2Lanes>(p, stop, end, room, out);
 }
 #endif
 
-#endif  // __SSE2__
+#endif  // ZELBAR_SSE2
 
 }  // namespace
 
 bool PlainLineCounter::available(Lanes lanes) {
-#if defined(__SSE2__) && defined(__x86_64__)
+#if defined(ZELBAR_X86_64)
   if (lanes == kAvx2) {
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-           __builtin_cpu_supports("popcnt");
+    return cpuHasAvx2();
   }
   return true;
-#elif defined(__SSE2__)
+#elif defined(ZELBAR_SSE2)
   return lanes != kAvx2;
 #else
   return false;
@@ -339,8 +328,8 @@ bool PlainLineCounter::available(Lanes lanes) {
 
 const char* PlainLineCounter::count(const char* p, const char* stop, const char* end, uint64_t triangleRoom,
                                     Counts* counts, Lanes lanes) {
-#if defined(__SSE2__)
-#if defined(__x86_64__)
+#if defined(ZELBAR_SSE2)
+#if defined(ZELBAR_X86_64)
   if (lanes != kSse2 && available(kAvx2)) return countAvx2(p, stop, end, triangleRoom, counts);
 #endif
   return countSse2(p, stop, end, triangleRoom, counts);
