@@ -214,4 +214,102 @@ ZELBAR_ALWAYS_INLINE uint32_t digitBits32(const char* p) {
 }
 #endif
 
+#if defined(ZELBAR_SSE2)
+// Byte classes of text, one bit per byte, first byte lowest: line feeds over 32 bytes,
+// and line feeds, blanks and digits over 64, 16 (SSE2) or 32 (AVX2) bytes a step. The
+// blanks are the space and '\t' to '\r', the line feed among them: isBlank's set, as
+// the face word rule (text_scanner.h) needs. Ranges are tested with one signed
+// comparison after moving the range to the bottom. rows() makes the constants once,
+// before a loop, hidden from the compiler there so that it keeps them instead of
+// making them again inside the loop. ones() counts the bits of a mask.
+struct Sse2ByteClasses {
+  struct Rows {
+    __m128i feed, toBlank, blankLimit, space, toDigit, digitLimit;
+  };
+
+  static Rows rows() {
+    Rows r{_mm_set1_epi8('\n'),     _mm_set1_epi8(static_cast<char>(0x80 - '\t')),
+           _mm_set1_epi8(-128 + 5), _mm_set1_epi8(' '),
+           _mm_set1_epi8(static_cast<char>(0x80 - '0')), _mm_set1_epi8(-128 + 10)};
+    __asm__("" : "+x"(r.feed), "+x"(r.toBlank), "+x"(r.blankLimit), "+x"(r.space), "+x"(r.toDigit),
+            "+x"(r.digitLimit));
+    return r;
+  }
+
+  static unsigned feeds32(const Rows& r, const char* p) {
+    __m128i low = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), r.feed);
+    __m128i high = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), r.feed);
+    return static_cast<unsigned>(_mm_movemask_epi8(low)) | static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
+  }
+
+  static void classes64(const Rows& r, const char* p, uint64_t* feeds, uint64_t* blanks, uint64_t* digits) {
+    uint64_t f = 0, b = 0, d = 0;
+    ZELBAR_UNROLL(4)
+    for (int i = 0; i < 4; ++i) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+      __m128i blank =
+          _mm_or_si128(_mm_cmpgt_epi8(r.blankLimit, _mm_add_epi8(x, r.toBlank)), _mm_cmpeq_epi8(x, r.space));
+      __m128i digit = _mm_cmpgt_epi8(r.digitLimit, _mm_add_epi8(x, r.toDigit));
+      f |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, r.feed)))) << (16 * i);
+      b |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(blank))) << (16 * i);
+      d |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(digit))) << (16 * i);
+    }
+    *feeds = f;
+    *blanks = b;
+    *digits = d;
+  }
+
+  static uint64_t ones(uint64_t m) { return setBits(m); }
+};
+
+#endif
+
+#if defined(ZELBAR_X86_64)
+struct Avx2ByteClasses {
+  struct Rows {
+    __m256i feed, toBlank, blankLimit, space, toDigit, digitLimit;
+  };
+
+  ZELBAR_TARGET_AVX2 static Rows rows() {
+    Rows r{_mm256_set1_epi8('\n'),     _mm256_set1_epi8(static_cast<char>(0x80 - '\t')),
+           _mm256_set1_epi8(-128 + 5), _mm256_set1_epi8(' '),
+           _mm256_set1_epi8(static_cast<char>(0x80 - '0')), _mm256_set1_epi8(-128 + 10)};
+    __asm__("" : "+x"(r.feed), "+x"(r.toBlank), "+x"(r.blankLimit), "+x"(r.space), "+x"(r.toDigit),
+            "+x"(r.digitLimit));
+    return r;
+  }
+
+  ZELBAR_TARGET_AVX2 static uint32_t feeds32(const Rows& r, const char* p) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, r.feed)));
+  }
+
+  ZELBAR_TARGET_AVX2 static uint64_t both(__m256i low, __m256i high) {
+    return uint64_t(static_cast<uint32_t>(_mm256_movemask_epi8(low))) |
+           uint64_t(static_cast<uint32_t>(_mm256_movemask_epi8(high))) << 32;
+  }
+
+  ZELBAR_TARGET_AVX2 static __m256i blank(const Rows& r, __m256i x) {
+    return _mm256_or_si256(_mm256_cmpgt_epi8(r.blankLimit, _mm256_add_epi8(x, r.toBlank)),
+                           _mm256_cmpeq_epi8(x, r.space));
+  }
+
+  ZELBAR_TARGET_AVX2 static __m256i digit(const Rows& r, __m256i x) {
+    return _mm256_cmpgt_epi8(r.digitLimit, _mm256_add_epi8(x, r.toDigit));
+  }
+
+  ZELBAR_TARGET_AVX2 static void classes64(const Rows& r, const char* p, uint64_t* feeds, uint64_t* blanks,
+                                           uint64_t* digits) {
+    __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    *feeds = both(_mm256_cmpeq_epi8(low, r.feed), _mm256_cmpeq_epi8(high, r.feed));
+    *blanks = both(blank(r, low), blank(r, high));
+    *digits = both(digit(r, low), digit(r, high));
+  }
+
+  // A population count instruction where the caller is built for one.
+  ZELBAR_TARGET_AVX2 static uint64_t ones(uint64_t m) { return setBitsAvx2(m); }
+};
+#endif
+
 }  // namespace zelbar_model

@@ -40,7 +40,7 @@ uint64_t faceWords(const char* line, const char* lineEnd) {
   uint64_t words = 0;
   bool inWord = false;
   for (const char* q = line + 1; q < lineEnd; ++q) {
-    bool blank = isBlank(*q);
+    bool blank = endsVertexWord(*q);
     words += !blank && !inWord;
     inWord = !blank;
   }
@@ -65,95 +65,17 @@ inline void setFaceMasks(uint64_t feeds, uint64_t blanks, uint64_t digits, uint6
   m->lastBlank = blanks >> 63;
 }
 
-// The blanks are the space and '\t' to '\r', the line feed among them. Ranges are
-// tested with one signed comparison after moving the range to the bottom. The
-// constants are made once, before the loop, and hidden from the compiler there so
-// that it keeps them instead of making them again inside the loop.
-struct Sse2Lanes {
-  struct Rows {
-    __m128i feed, toBlank, blankLimit, space, toDigit, digitLimit;
-  };
+// The masks of 64 bytes of a face line from the byte classes (machine.h) of Lanes.
+template <class Lanes>
+inline void faceMasks(const typename Lanes::Rows& rows, const char* p, uint64_t blankCarry, FaceMasks* m) {
+  uint64_t feeds, blanks, digits;
+  Lanes::classes64(rows, p, &feeds, &blanks, &digits);
+  setFaceMasks(feeds, blanks, digits, blankCarry, m);
+}
 
-  static Rows rows() {
-    Rows r{_mm_set1_epi8('\n'),     _mm_set1_epi8(static_cast<char>(0x80 - '\t')),
-           _mm_set1_epi8(-128 + 5), _mm_set1_epi8(' '),
-           _mm_set1_epi8(static_cast<char>(0x80 - '0')), _mm_set1_epi8(-128 + 10)};
-    __asm__("" : "+x"(r.feed), "+x"(r.toBlank), "+x"(r.blankLimit), "+x"(r.space), "+x"(r.toDigit),
-            "+x"(r.digitLimit));
-    return r;
-  }
-
-  static unsigned feeds32(const Rows& r, const char* p) {
-    __m128i low = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), r.feed);
-    __m128i high = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), r.feed);
-    return static_cast<unsigned>(_mm_movemask_epi8(low)) | static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
-  }
-
-  static void faceMasks(const Rows& r, const char* p, uint64_t blankCarry, FaceMasks* m) {
-    uint64_t f = 0, b = 0, d = 0;
-    ZELBAR_UNROLL(4)
-    for (int i = 0; i < 4; ++i) {
-      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-      __m128i blank =
-          _mm_or_si128(_mm_cmpgt_epi8(r.blankLimit, _mm_add_epi8(x, r.toBlank)), _mm_cmpeq_epi8(x, r.space));
-      __m128i digit = _mm_cmpgt_epi8(r.digitLimit, _mm_add_epi8(x, r.toDigit));
-      f |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, r.feed)))) << (16 * i);
-      b |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(blank))) << (16 * i);
-      d |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(digit))) << (16 * i);
-    }
-    setFaceMasks(f, b, d, blankCarry, m);
-  }
-
-  static uint64_t ones(uint64_t m) { return setBits(m); }
-};
-
+using Sse2Lanes = Sse2ByteClasses;
 #if defined(ZELBAR_X86_64)
-struct Avx2Lanes {
-  struct Rows {
-    __m256i feed, toBlank, blankLimit, space, toDigit, digitLimit;
-  };
-
-  ZELBAR_TARGET_AVX2 static Rows rows() {
-    Rows r{_mm256_set1_epi8('\n'),     _mm256_set1_epi8(static_cast<char>(0x80 - '\t')),
-           _mm256_set1_epi8(-128 + 5), _mm256_set1_epi8(' '),
-           _mm256_set1_epi8(static_cast<char>(0x80 - '0')), _mm256_set1_epi8(-128 + 10)};
-    __asm__("" : "+x"(r.feed), "+x"(r.toBlank), "+x"(r.blankLimit), "+x"(r.space), "+x"(r.toDigit),
-            "+x"(r.digitLimit));
-    return r;
-  }
-
-  ZELBAR_TARGET_AVX2 static uint32_t feeds32(const Rows& r, const char* p) {
-    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, r.feed)));
-  }
-
-  ZELBAR_TARGET_AVX2 static uint64_t both(__m256i low, __m256i high) {
-    return uint64_t(static_cast<uint32_t>(_mm256_movemask_epi8(low))) |
-           uint64_t(static_cast<uint32_t>(_mm256_movemask_epi8(high))) << 32;
-  }
-
-  ZELBAR_TARGET_AVX2 static __m256i blank(const Rows& r, __m256i x) {
-    return _mm256_or_si256(_mm256_cmpgt_epi8(r.blankLimit, _mm256_add_epi8(x, r.toBlank)),
-                           _mm256_cmpeq_epi8(x, r.space));
-  }
-
-  ZELBAR_TARGET_AVX2 static __m256i digit(const Rows& r, __m256i x) {
-    return _mm256_cmpgt_epi8(r.digitLimit, _mm256_add_epi8(x, r.toDigit));
-  }
-
-  ZELBAR_TARGET_AVX2 static void faceMasks(const Rows& r, const char* p, uint64_t blankCarry,
-                                                        FaceMasks* m) {
-    __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    uint64_t f = both(_mm256_cmpeq_epi8(low, r.feed), _mm256_cmpeq_epi8(high, r.feed));
-    uint64_t b = both(blank(r, low), blank(r, high));
-    uint64_t d = both(digit(r, low), digit(r, high));
-    setFaceMasks(f, b, d, blankCarry, m);
-  }
-
-  // A population count instruction where the caller is built for one.
-  ZELBAR_TARGET_AVX2 static uint64_t ones(uint64_t m) { return setBitsAvx2(m); }
-};
+using Avx2Lanes = Avx2ByteClasses;
 #endif
 
 // A face line that goes on past its first 64 bytes, read 64 bytes at a time as long
@@ -171,13 +93,13 @@ inline LongFace longFaceWith(const char* line, const char* end, uint64_t room) {
   // From the first byte after the keyword and its blank.
   const char* at = line + 2;
   FaceMasks m;
-  Lanes::faceMasks(rows, at, 1, &m);
+  faceMasks<Lanes>(rows, at, 1, &m);
   uint64_t corners = 0;
   while (!m.feeds) {
     if (m.refused || end - at < 128) return face;
     corners += Lanes::ones(m.wordStarts);
     at += 64;
-    Lanes::faceMasks(rows, at, m.lastBlank, &m);
+    faceMasks<Lanes>(rows, at, m.lastBlank, &m);
   }
   uint64_t region = m.feeds ^ (m.feeds - 1);
   corners += Lanes::ones(m.wordStarts & region);
@@ -222,7 +144,7 @@ inline const char* countWith(const char* p, const char* stop, const char* end, u
         // three vertices with six-digit numbers too.
         const char* at = q + 2;
         FaceMasks m;
-        Lanes::faceMasks(rows, at, 1, &m);
+        faceMasks<Lanes>(rows, at, 1, &m);
         uint64_t corners = 0;
         if (!m.feeds) {
           // A longer face: the next 64 bytes, where they can be read, and any longer
@@ -230,7 +152,7 @@ inline const char* countWith(const char* p, const char* stop, const char* end, u
           if (m.refused || end - at < 128) goto done;
           corners = Lanes::ones(m.wordStarts);
           at += 64;
-          Lanes::faceMasks(rows, at, m.lastBlank, &m);
+          faceMasks<Lanes>(rows, at, m.lastBlank, &m);
           if (!m.feeds) {
             faceGoesOn = true;
             break;
