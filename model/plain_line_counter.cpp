@@ -117,8 +117,8 @@ ZELBAR_NEVER_INLINE LongFace longFace(Sse2Lanes, const char* line, const char* e
 }
 
 #if defined(ZELBAR_X86_64)
-ZELBAR_NEVER_INLINE ZELBAR_TARGET_AVX2 LongFace longFace(Avx2Lanes, const char* line,
-                                                                            const char* end, uint64_t room) {
+ZELBAR_NEVER_INLINE ZELBAR_TARGET_AVX2 LongFace longFace(Avx2Lanes, const char* line, const char* end,
+                                                         uint64_t room) {
   return longFaceWith<Avx2Lanes>(line, end, room);
 }
 #endif
@@ -219,14 +219,13 @@ done:
 }
 
 ZELBAR_FLATTEN const char* countSse2(const char* p, const char* stop, const char* end, uint64_t room,
-                                               Counts* out) {
+                                     Counts* out) {
   return countWith<Sse2Lanes>(p, stop, end, room, out);
 }
 
 #if defined(ZELBAR_X86_64)
-ZELBAR_FLATTEN ZELBAR_TARGET_AVX2 const char* countAvx2(const char* p, const char* stop,
-                                                                                const char* end, uint64_t room,
-                                                                                Counts* out) {
+ZELBAR_FLATTEN ZELBAR_TARGET_AVX2 const char* countAvx2(const char* p, const char* stop, const char* end,
+                                                        uint64_t room, Counts* out) {
   return countWith<Avx2Lanes>(p, stop, end, room, out);
 }
 #endif
@@ -244,6 +243,7 @@ bool PlainLineCounter::available(Lanes lanes) {
 #elif defined(ZELBAR_SSE2)
   return lanes != kAvx2;
 #else
+  (void)lanes;
   return false;
 #endif
 }
