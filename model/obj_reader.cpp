@@ -25,9 +25,13 @@
 #include "model/text_file.h"
 
 using zelbar_model::copyString;
+using zelbar_model::obj::countStretch;
+using zelbar_model::obj::fail;
+using zelbar_model::obj::fillStretch;
 using zelbar_model::obj::GroupSlot;
 using zelbar_model::obj::kMaxCount;
 using zelbar_model::obj::kUnknownTokenPrefix;
+using zelbar_model::obj::materialAt;
 using zelbar_model::obj::Stretch;
 
 namespace {
@@ -110,7 +114,7 @@ ObjModel* readModel(const char* path, int threadSetting, std::string* error) {
                           : nullptr;
   stretches.emplace_back(path, file.begin(), file.end(), file.begin(), split ? split : file.end());
   if (split) stretches.emplace_back(path, file.begin(), file.end(), split, file.end());
-  onEveryStretch(stretches, [](Stretch& h) { zelbar_model::obj::countStretch(h); });
+  onEveryStretch(stretches, [](Stretch& h) { countStretch(h); });
 
   // The serial step: material libraries and counting errors in file order, then the
   // groups in first-seen order, the array sizes and each stretch's starting places.
@@ -152,9 +156,9 @@ ObjModel* readModel(const char* path, int threadSetting, std::string* error) {
     triangles += h.triangles;
   }
   Stretch& last = stretches.back();
-  if (triangles > kMaxCount) return failWith((zelbar_model::obj::fail(last, file.end(), "too many triangles"), last.error));
+  if (triangles > kMaxCount) return failWith((fail(last, file.end(), "too many triangles"), last.error));
   if (vertices > kMaxCount || normals > kMaxCount || texCoords > kMaxCount) {
-    return failWith((zelbar_model::obj::fail(last, file.end(), "too many vertices"), last.error));
+    return failWith((fail(last, file.end(), "too many vertices"), last.error));
   }
   model->vertexCount = static_cast<uint32_t>(vertices);
   model->normalCount = static_cast<uint32_t>(normals);
@@ -209,10 +213,10 @@ ObjModel* readModel(const char* path, int threadSetting, std::string* error) {
     soFar[2] += uint32_t(h.normals);
     triangleStart += uint32_t(h.triangles);
     slot = h.slotOf[h.lastGroup];
-    if (h.lastMaterialUse) material = zelbar_model::obj::materialAt(h, h.lastMaterialUse, materials);
+    if (h.lastMaterialUse) material = materialAt(h, h.lastMaterialUse, materials);
   }
 
-  onEveryStretch(stretches, [&](Stretch& h) { zelbar_model::obj::fillStretch(model, h, groups, materials); });
+  onEveryStretch(stretches, [&](Stretch& h) { fillStretch(model, h, groups, materials); });
 
   // What the stretches found reaches the console and the groups in file order, up to
   // the first error.
