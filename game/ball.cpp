@@ -14,10 +14,15 @@
 namespace {
 
 constexpr double kRadius = table_measures::kBallRadius;
-constexpr double kContact = 2.25;
+constexpr double kContact = table_measures::kContactDistance;
 constexpr double kPocketHalfWidth = 4.5;
 constexpr double kFriction = 0.1;
 constexpr double kStopThreshold = 0.5;
+
+// The sounds a ball makes, under the data folder's names.
+constexpr char kBumperSound[] = "data/bumper.wav";
+constexpr char kSunkSound[] = "data/sunk_ball.wav";
+constexpr char kHitSound[] = "data/ball_hit.wav";
 
 void playSound(const char* path) {
   if (sound_player) sound_player->play(path);
@@ -151,12 +156,12 @@ void handOver(Ball& ball, Ball* balls, int count, int struck, float vx, float vy
   balls[struck].setVelocity(vx, vy);
   ball.vx = 0;
   ball.vy = 0;
-  playSound("data/ball_hit.wav");
+  playSound(kHitSound);
   for (int i = 0; i < count; ++i) {
     if (i == ball.number || i == struck || !balls[i].isOnTable()) continue;
     if (ball.distanceTo(balls[i]) <= kContact) {
       balls[i].setVelocity(0, 0);
-      playSound("data/ball_hit.wav");
+      playSound(kHitSound);
     }
   }
 }
@@ -267,12 +272,12 @@ int Ball::move(int maxX, int maxY) {
     vx = -vx;
     x = static_cast<float>(maxX - (static_cast<double>(x) - maxX));
     reboundX = static_cast<float>(maxX);
-    playSound("data/bumper.wav");
+    playSound(kBumperSound);
   } else if (x <= kRadius) {
     vx = -vx;
     x = static_cast<float>(kRadius + (kRadius - x));
     reboundX = static_cast<float>(kRadius);
-    playSound("data/bumper.wav");
+    playSound(kBumperSound);
   }
 
   y = static_cast<float>(static_cast<double>(y) + vy);
@@ -282,12 +287,12 @@ int Ball::move(int maxX, int maxY) {
     vy = -vy;
     y = static_cast<float>(maxY - (static_cast<double>(y) - maxY));
     reboundY = static_cast<float>(maxY);
-    playSound("data/bumper.wav");
+    playSound(kBumperSound);
   } else if (y <= kRadius) {
     vy = -vy;
     y = static_cast<float>(kRadius + (kRadius - y));
     reboundY = static_cast<float>(kRadius);
-    playSound("data/bumper.wav");
+    playSound(kBumperSound);
   }
   return 0;
 }
@@ -298,7 +303,7 @@ int Ball::checkPocket(int maxY) {
   const bool inPocket = py < kPocketHalfWidth || py > maxY - kPocketHalfWidth ||
                         (middle - kPocketHalfWidth < py && py < middle + kPocketHalfWidth);
   if (!inPocket) return 0;
-  playSound("data/sunk_ball.wav");
+  playSound(kSunkSound);
   return 1;
 }
 

@@ -100,7 +100,7 @@ int BallRack::spotCueBall() {
   cue.setPosition(spotX, static_cast<float>(spotY));
   // Down the table from the spot, a ball's width at a time, while the point is taken.
   for (int k = 1; touchesAnother(cue); ++k) {
-    const double y = spotY - k * 2.25;
+    const double y = spotY - k * table_measures::kContactDistance;
     if (y < kBallRadius) {
       cue.setPosition(spotX, static_cast<float>(spotY));
       break;
@@ -113,7 +113,7 @@ int BallRack::spotCueBall() {
 bool BallRack::touchesAnother(const Ball& ball) const {
   for (int i = 0; i < kBallCount; ++i) {
     if (i == ball.number || !balls[i].isOnTable()) continue;
-    if (ball.distanceTo(balls[i]) <= 2.25) return true;
+    if (ball.distanceTo(balls[i]) <= table_measures::kContactDistance) return true;
   }
   return false;
 }

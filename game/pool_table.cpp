@@ -191,7 +191,7 @@ int PoolTable::buildTableLists(int which, GLuint list) {
     glmScaleModel(model, static_cast<float>(table_measures::modelScale(tableWidth)));
     float size[3];
     glmExtents(model, size);
-    modelDrop = static_cast<float>(size[2] / 2.0 - 2.25 + 0.6);
+    modelDrop = static_cast<float>(size[2] / 2.0 - table_measures::kContactDistance + 0.6);
     glmMakeFacetNormals(model);
     glmVertexNormals(model, 90);
     modelList = glmCompileList(model, MODEL_SMOOTH | MODEL_MATERIAL);
@@ -204,8 +204,10 @@ int PoolTable::buildTableLists(int which, GLuint list) {
   const float l = tableLength;
   // The products are formed once and kept as floats; halves, eighths, quarters and
   // sums are taken of those.
-  const float w04 = static_cast<float>(0.04 * w), l04 = static_cast<float>(0.04 * l);
-  const float w92 = static_cast<float>(0.92 * w), l92 = static_cast<float>(0.92 * l);
+  const float w04 = static_cast<float>(table_measures::kFeltInset * w);
+  const float l04 = static_cast<float>(table_measures::kFeltInset * l);
+  const float w92 = static_cast<float>(table_measures::kFeltShare * w);
+  const float l92 = static_cast<float>(table_measures::kFeltShare * l);
   glNewList(list, GL_COMPILE);
   // Left in effect for the caller: the rack is drawn from the felt's corner after it.
   glTranslatef(-w / 2, 0, 0);
@@ -293,7 +295,8 @@ int PoolTable::draw() {
   } else {
     glDisable(GL_LIGHTING);
     glCallList(listBase + 1);
-    glTranslatef(static_cast<float>(0.04 * tableWidth), static_cast<float>(0.04 * tableLength), 0);
+    glTranslatef(static_cast<float>(table_measures::kFeltInset * tableWidth),
+                 static_cast<float>(table_measures::kFeltInset * tableLength), 0);
   }
   glEnable(GL_LIGHTING);
   rack->draw();

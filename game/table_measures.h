@@ -15,8 +15,17 @@ constexpr double kBallRadius = 1.125;
 constexpr double kTableWidth = 48;
 constexpr double kTableLength = 96;
 
+// The distance of two touching balls' centres, table units: one ball's width. Balls
+// this near or nearer meet, the cue ball is spotted this far apart, and the table
+// model is lowered by it (less 0.6) so that the balls sit on its felt.
+constexpr double kContactDistance = 2 * kBallRadius;
+
 // Share of the table in each direction that is felt, where the balls move.
 constexpr double kFeltShare = 0.92;
+// The felt's inset from each edge of the table, as a share of the table: the half of
+// 1 - kFeltShare, written out, because that difference is not 0.04 in a double and the
+// table's lines are drawn with this value.
+constexpr double kFeltInset = 0.04;
 // The felt's corner from the table's centre as a share of the table, the rack's origin:
 // half the felt share (0.46), so the felt is inset by 0.04 of the table on every side.
 constexpr double kFeltCorner = kFeltShare / 2;

@@ -7,14 +7,13 @@
 #include <cstring>
 #include <random>
 
+#include "model/machine.h"
+
 namespace zelbar_model {
 
 namespace {
 
-inline uint64_t mix(uint64_t a, uint64_t b) {
-  __uint128_t product = static_cast<__uint128_t>(a) * b;
-  return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
-}
+inline uint64_t mix(uint64_t a, uint64_t b) { return foldedProduct(a, b); }
 
 }  // namespace
 

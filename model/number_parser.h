@@ -6,19 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/machine.h"
 #include "model/text_scanner.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#if defined(__GNUC__)
-#define ZELBAR_ALWAYS_INLINE inline __attribute__((always_inline))
-#define ZELBAR_NEVER_INLINE inline __attribute__((noinline))
-#else
-#define ZELBAR_ALWAYS_INLINE inline
-#define ZELBAR_NEVER_INLINE inline
-#endif
 
 namespace zelbar_model {
 
@@ -60,12 +49,6 @@ inline bool parseInteger(const char* begin, const char* end, int64_t* out, const
 // they give in every case.
 namespace detail {
 
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr bool kWordAtATime = true;
-#else
-constexpr bool kWordAtATime = false;
-#endif
-
 constexpr uint64_t kIntegerPowers[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 constexpr double kDoublePowers[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
 
@@ -80,17 +63,7 @@ ZELBAR_ALWAYS_INLINE int digitRun(const char* p, uint64_t* bytes) {
   uint64_t notDigit = (v | (v + 0x7676767676767676ull)) & 0x8080808080808080ull;
   if (!notDigit) return 8;
   *bytes = v;
-  return __builtin_ctzll(notDigit) >> 3;
-}
-
-// The value of up to eight digit values held in the top bytes of v, first digit
-// lowest, with zero bytes below them: pairs, then pairs of pairs, then the two
-// halves, each step one multiplication.
-ZELBAR_ALWAYS_INLINE uint64_t digitsValue(uint64_t v) {
-  v = (v * 2561) >> 8;
-  v = ((v & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
-  v = ((v & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
-  return v;
+  return static_cast<int>(lowestBit64(notDigit) >> 3);
 }
 
 // The number of decimal digits that begin the eight bytes at p (8 when all of them
@@ -108,26 +81,6 @@ ZELBAR_ALWAYS_INLINE int leadingDigits(const char* p, uint64_t* value) {
   return n;
 }
 
-#if defined(__SSE2__)
-// digitsValue for up to four numbers at once, each given as digitsValue takes it in a
-// 64-bit lane of `front` (two) or `back` (two more); the values come out in the 32-bit
-// lanes, `front`'s first.
-ZELBAR_ALWAYS_INLINE __m128i digitsValues(__m128i front, __m128i back) {
-  __m128i scale = _mm_set1_epi16(2561);
-#if defined(__GNUC__)
-  // Keeps the compiler from trading the one multiplication for four shifts and adds.
-  __asm__("" : "+x"(scale));
-#endif
-  // In 16-bit lanes, 2561 * (d0 + 256 * d1) is 256 * (10 * d0 + d1) + d0 modulo 2^16:
-  // the pairs of digits. Then the pairs of pairs, below 10^4, which fit 16 bits again,
-  // and their pairs.
-  const __m128i pairsOfPairs = _mm_set1_epi32(0x00010064);  // 100 * first + second
-  const __m128i frontFours = _mm_madd_epi16(_mm_srli_epi16(_mm_mullo_epi16(front, scale), 8), pairsOfPairs);
-  const __m128i backFours = _mm_madd_epi16(_mm_srli_epi16(_mm_mullo_epi16(back, scale), 8), pairsOfPairs);
-  return _mm_madd_epi16(_mm_packs_epi32(frontFours, backFours), _mm_set1_epi32(0x00012710));  // 10^4 * first + second
-}
-#endif
-
 // The bytes a caller must leave readable from the start of a number for
 // shortDecimalToken, and the most a number it reads takes of them (a sign, fifteen
 // digits and a point; the byte after it is read as well).
@@ -140,21 +93,6 @@ constexpr double kSignedPowers[16][2] = {{1e0, -1e0},   {1e1, -1e1},   {1e2, -1e
                                          {1e4, -1e4},   {1e5, -1e5},   {1e6, -1e6},   {1e7, -1e7},
                                          {1e8, -1e8},   {1e9, -1e9},   {1e10, -1e10}, {1e11, -1e11},
                                          {1e12, -1e12}, {1e13, -1e13}, {1e14, -1e14}, {1e15, -1e15}};
-
-// digitsValue as a double. With SSE2, three multiply-adds of neighbours (pairs, fours,
-// eights) in 16-bit lanes take fewer instructions than the word-wide multiplications
-// with their masks.
-ZELBAR_ALWAYS_INLINE double digitsAsDouble(uint64_t v) {
-#if defined(__SSE2__) && defined(__x86_64__)  // _mm_cvtsi64_si128 needs 64-bit registers
-  __m128i lanes = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<int64_t>(v)), _mm_setzero_si128());
-  __m128i pairs = _mm_madd_epi16(lanes, _mm_set1_epi32(0x0001000A));  // 10 * first + second
-  __m128i fours = _mm_madd_epi16(_mm_packs_epi32(pairs, pairs), _mm_set1_epi32(0x00010064));
-  __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
-  return _mm_cvtsd_f64(_mm_cvtepi32_pd(eights));
-#else
-  return static_cast<double>(static_cast<int64_t>(digitsValue(v)));
-#endif
-}
 
 // The rest of shortDecimalToken for a number with more than eight digits, at most
 // seven before the point and at most fifteen in all: `first` holds the first eight
@@ -172,7 +110,7 @@ ZELBAR_NEVER_INLINE bool longDecimalToken(const char* q, size_t whole, uint64_t 
   uint64_t values = word - kZeros;
   uint64_t notDigit = (values | (word + kAboveNine)) & kHigh;
   if (!notDigit) return false;  // more than fifteen digits
-  unsigned moreBits = static_cast<unsigned>(__builtin_ctzll(notDigit)) - 7;  // 8 * the digits after the eighth
+  unsigned moreBits = lowestBit64(notDigit) - 7;  // 8 * the digits after the eighth
   size_t more = moreBits >> 3;
   if (more == 0) return false;
   const char* after = q + 9 + more;
@@ -211,7 +149,7 @@ ZELBAR_ALWAYS_INLINE bool shortDecimalToken(const char* p, float* out, const cha
   uint64_t values = word - kZeros;
   uint64_t notDigit = (values | (word + kAboveNine)) & kHigh;
   if (!notDigit) return false;  // eight or more digits before any point
-  unsigned wholeBits = static_cast<unsigned>(__builtin_ctzll(notDigit)) - 7;  // 8 * the digits before the point
+  unsigned wholeBits = lowestBit64(notDigit) - 7;  // 8 * the digits before the point
   size_t whole = wholeBits >> 3;
   size_t fraction = 0;
   const char* after = q + whole;
@@ -221,7 +159,7 @@ ZELBAR_ALWAYS_INLINE bool shortDecimalToken(const char* p, float* out, const cha
     uint64_t joined = word ^ ((word ^ shifted) & (~0ull << wholeBits));
     values = joined - kZeros;
     notDigit = (values | (joined + kAboveNine)) & kHigh;
-    unsigned digitBits = notDigit ? static_cast<unsigned>(__builtin_ctzll(notDigit)) - 7 : 64;  // 8 * all digits
+    unsigned digitBits = notDigit ? lowestBit64(notDigit) - 7 : 64;  // 8 * all digits
     if (digitBits == 0) return false;  // no digit at all
     fraction = (digitBits - wholeBits) >> 3;
     wholeBits = digitBits;
@@ -229,7 +167,7 @@ ZELBAR_ALWAYS_INLINE bool shortDecimalToken(const char* p, float* out, const cha
   } else if (wholeBits == 0) {
     return false;
   }
-  if (__builtin_expect(!kBlanks.blank[static_cast<unsigned char>(*after)], 0)) {
+  if (ZELBAR_UNLIKELY(!kBlanks.blank[static_cast<unsigned char>(*after)])) {
     // Eight digits with a point among them may go on; a ninth is taken here.
     if (wholeBits != 64) return false;
     unsigned ninth = static_cast<unsigned char>(q[9]) - unsigned('0');
@@ -253,7 +191,7 @@ ZELBAR_ALWAYS_INLINE bool shortDecimalToken(const char* p, float* out, const cha
 
 // parseFloatAt, inline, with the common short decimals done without a loop per digit.
 ZELBAR_ALWAYS_INLINE bool parseFloatFast(const char* begin, const char* end, float* out, const char** stop) {
-  if (detail::kWordAtATime && end - begin >= 24) {
+  if (kWordAtATime && end - begin >= 24) {
     const char* p = begin;
     bool negative = *p == '-';
     if (negative || *p == '+') ++p;
@@ -272,10 +210,10 @@ ZELBAR_ALWAYS_INLINE bool parseFloatFast(const char* begin, const char* end, flo
           uint64_t fraction = fractionDigits ? fractionBytes << (8 * (8 - fractionDigits)) : 0;
           uint64_t mantissa;
           if (wholeDigits + fractionDigits <= 8) {
-            mantissa = detail::digitsValue((whole >> (8 * fractionDigits)) | fraction);
+            mantissa = digitsValue((whole >> (8 * fractionDigits)) | fraction);
           } else {
-            mantissa = detail::digitsValue(whole) * detail::kIntegerPowers[fractionDigits] +
-                       detail::digitsValue(fraction);
+            mantissa = digitsValue(whole) * detail::kIntegerPowers[fractionDigits] +
+                       digitsValue(fraction);
           }
           // Below 10^14, so exact in a double; the power of ten is exact too, and the
           // one division rounds correctly (Clinger's fast path, as parseFloatAt).
@@ -303,7 +241,7 @@ ZELBAR_ALWAYS_INLINE bool parseFloatFast(const char* begin, const char* end, flo
 // parseFloatAt for a number that must end at a blank or at the end of the text: true
 // with its value and the position after it when it does, false otherwise.
 ZELBAR_ALWAYS_INLINE bool parseFloatToken(const char* begin, const char* end, float* out, const char** stop) {
-  if (detail::kWordAtATime && end - begin >= detail::kShortDecimalRoom &&
+  if (kWordAtATime && end - begin >= detail::kShortDecimalRoom &&
       detail::shortDecimalToken<true>(begin, out, stop)) {
     return true;
   }
@@ -314,7 +252,7 @@ ZELBAR_ALWAYS_INLINE bool parseFloatToken(const char* begin, const char* end, fl
 // `kRoomy` the caller has made sure that at least 16 bytes of text remain.
 template <bool kRoomy = false>
 ZELBAR_ALWAYS_INLINE bool parseIndexFast(const char* begin, const char* end, int64_t* out, const char** stop) {
-  if (detail::kWordAtATime && (kRoomy || end - begin >= 16)) {
+  if (kWordAtATime && (kRoomy || end - begin >= 16)) {
     uint64_t value;
     // Most indices carry no sign: their digits are read before looking for one.
     int digits = detail::leadingDigits(begin, &value);

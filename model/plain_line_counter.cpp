@@ -9,20 +9,14 @@
 #include <cstddef>
 #include <cstring>
 
+#include "model/machine.h"
 #include "model/text_scanner.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__SSE2__) && defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace zelbar_model {
 
 namespace {
 
-#if defined(__SSE2__)
+#if defined(ZELBAR_SSE2)
 
 using Counts = PlainLineCounter::Counts;
 
@@ -46,7 +40,7 @@ uint64_t faceWords(const char* line, const char* lineEnd) {
   uint64_t words = 0;
   bool inWord = false;
   for (const char* q = line + 1; q < lineEnd; ++q) {
-    bool blank = isBlank(*q);
+    bool blank = endsVertexWord(*q);
     words += !blank && !inWord;
     inWord = !blank;
   }
@@ -71,99 +65,17 @@ inline void setFaceMasks(uint64_t feeds, uint64_t blanks, uint64_t digits, uint6
   m->lastBlank = blanks >> 63;
 }
 
-// The blanks are the space and '\t' to '\r', the line feed among them. Ranges are
-// tested with one signed comparison after moving the range to the bottom. The
-// constants are made once, before the loop, and hidden from the compiler there so
-// that it keeps them instead of making them again inside the loop.
-struct Sse2Lanes {
-  struct Rows {
-    __m128i feed, toBlank, blankLimit, space, toDigit, digitLimit;
-  };
+// The masks of 64 bytes of a face line from the byte classes (machine.h) of Lanes.
+template <class Lanes>
+inline void faceMasks(const typename Lanes::Rows& rows, const char* p, uint64_t blankCarry, FaceMasks* m) {
+  uint64_t feeds, blanks, digits;
+  Lanes::classes64(rows, p, &feeds, &blanks, &digits);
+  setFaceMasks(feeds, blanks, digits, blankCarry, m);
+}
 
-  static Rows rows() {
-    Rows r{_mm_set1_epi8('\n'),     _mm_set1_epi8(static_cast<char>(0x80 - '\t')),
-           _mm_set1_epi8(-128 + 5), _mm_set1_epi8(' '),
-           _mm_set1_epi8(static_cast<char>(0x80 - '0')), _mm_set1_epi8(-128 + 10)};
-    __asm__("" : "+x"(r.feed), "+x"(r.toBlank), "+x"(r.blankLimit), "+x"(r.space), "+x"(r.toDigit),
-            "+x"(r.digitLimit));
-    return r;
-  }
-
-  static unsigned feeds32(const Rows& r, const char* p) {
-    __m128i low = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), r.feed);
-    __m128i high = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), r.feed);
-    return static_cast<unsigned>(_mm_movemask_epi8(low)) | static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
-  }
-
-  static void faceMasks(const Rows& r, const char* p, uint64_t blankCarry, FaceMasks* m) {
-    uint64_t f = 0, b = 0, d = 0;
-#pragma GCC unroll 4
-    for (int i = 0; i < 4; ++i) {
-      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-      __m128i blank =
-          _mm_or_si128(_mm_cmpgt_epi8(r.blankLimit, _mm_add_epi8(x, r.toBlank)), _mm_cmpeq_epi8(x, r.space));
-      __m128i digit = _mm_cmpgt_epi8(r.digitLimit, _mm_add_epi8(x, r.toDigit));
-      f |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, r.feed)))) << (16 * i);
-      b |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(blank))) << (16 * i);
-      d |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(digit))) << (16 * i);
-    }
-    setFaceMasks(f, b, d, blankCarry, m);
-  }
-
-  static uint64_t ones(uint64_t m) {
-    uint64_t n = 0;
-    for (; m; m &= m - 1) ++n;
-    return n;
-  }
-};
-
-#if defined(__x86_64__)
-struct Avx2Lanes {
-  struct Rows {
-    __m256i feed, toBlank, blankLimit, space, toDigit, digitLimit;
-  };
-
-  __attribute__((target("avx2"))) static Rows rows() {
-    Rows r{_mm256_set1_epi8('\n'),     _mm256_set1_epi8(static_cast<char>(0x80 - '\t')),
-           _mm256_set1_epi8(-128 + 5), _mm256_set1_epi8(' '),
-           _mm256_set1_epi8(static_cast<char>(0x80 - '0')), _mm256_set1_epi8(-128 + 10)};
-    __asm__("" : "+x"(r.feed), "+x"(r.toBlank), "+x"(r.blankLimit), "+x"(r.space), "+x"(r.toDigit),
-            "+x"(r.digitLimit));
-    return r;
-  }
-
-  __attribute__((target("avx2"))) static uint32_t feeds32(const Rows& r, const char* p) {
-    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, r.feed)));
-  }
-
-  __attribute__((target("avx2"))) static uint64_t both(__m256i low, __m256i high) {
-    return uint64_t(static_cast<uint32_t>(_mm256_movemask_epi8(low))) |
-           uint64_t(static_cast<uint32_t>(_mm256_movemask_epi8(high))) << 32;
-  }
-
-  __attribute__((target("avx2"))) static __m256i blank(const Rows& r, __m256i x) {
-    return _mm256_or_si256(_mm256_cmpgt_epi8(r.blankLimit, _mm256_add_epi8(x, r.toBlank)),
-                           _mm256_cmpeq_epi8(x, r.space));
-  }
-
-  __attribute__((target("avx2"))) static __m256i digit(const Rows& r, __m256i x) {
-    return _mm256_cmpgt_epi8(r.digitLimit, _mm256_add_epi8(x, r.toDigit));
-  }
-
-  __attribute__((target("avx2"))) static void faceMasks(const Rows& r, const char* p, uint64_t blankCarry,
-                                                        FaceMasks* m) {
-    __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    uint64_t f = both(_mm256_cmpeq_epi8(low, r.feed), _mm256_cmpeq_epi8(high, r.feed));
-    uint64_t b = both(blank(r, low), blank(r, high));
-    uint64_t d = both(digit(r, low), digit(r, high));
-    setFaceMasks(f, b, d, blankCarry, m);
-  }
-
-  // A population count instruction where the caller is built for one.
-  static uint64_t ones(uint64_t m) { return static_cast<uint64_t>(__builtin_popcountll(m)); }
-};
+using Sse2Lanes = Sse2ByteClasses;
+#if defined(ZELBAR_X86_64)
+using Avx2Lanes = Avx2ByteClasses;
 #endif
 
 // A face line that goes on past its first 64 bytes, read 64 bytes at a time as long
@@ -181,32 +93,32 @@ inline LongFace longFaceWith(const char* line, const char* end, uint64_t room) {
   // From the first byte after the keyword and its blank.
   const char* at = line + 2;
   FaceMasks m;
-  Lanes::faceMasks(rows, at, 1, &m);
+  faceMasks<Lanes>(rows, at, 1, &m);
   uint64_t corners = 0;
   while (!m.feeds) {
     if (m.refused || end - at < 128) return face;
     corners += Lanes::ones(m.wordStarts);
     at += 64;
-    Lanes::faceMasks(rows, at, m.lastBlank, &m);
+    faceMasks<Lanes>(rows, at, m.lastBlank, &m);
   }
   uint64_t region = m.feeds ^ (m.feeds - 1);
   corners += Lanes::ones(m.wordStarts & region);
   if ((m.refused & region) || corners - 3 >= room) return face;
   face.plain = true;
-  face.next = at + __builtin_ctzll(m.feeds) + 1;
+  face.next = at + lowestBit64(m.feeds) + 1;
   face.triangles = corners - 2;
   return face;
 }
 
 // Out of line and out of the loop: long faces are rare, and the loop keeps its
 // registers for the usual lines.
-__attribute__((noinline)) LongFace longFace(Sse2Lanes, const char* line, const char* end, uint64_t room) {
+ZELBAR_NEVER_INLINE LongFace longFace(Sse2Lanes, const char* line, const char* end, uint64_t room) {
   return longFaceWith<Sse2Lanes>(line, end, room);
 }
 
-#if defined(__x86_64__)
-__attribute__((noinline, target("avx2,bmi,bmi2,popcnt"))) LongFace longFace(Avx2Lanes, const char* line,
-                                                                            const char* end, uint64_t room) {
+#if defined(ZELBAR_X86_64)
+ZELBAR_NEVER_INLINE ZELBAR_TARGET_AVX2 LongFace longFace(Avx2Lanes, const char* line, const char* end,
+                                                         uint64_t room) {
   return longFaceWith<Avx2Lanes>(line, end, room);
 }
 #endif
@@ -232,7 +144,7 @@ inline const char* countWith(const char* p, const char* stop, const char* end, u
         // three vertices with six-digit numbers too.
         const char* at = q + 2;
         FaceMasks m;
-        Lanes::faceMasks(rows, at, 1, &m);
+        faceMasks<Lanes>(rows, at, 1, &m);
         uint64_t corners = 0;
         if (!m.feeds) {
           // A longer face: the next 64 bytes, where they can be read, and any longer
@@ -240,7 +152,7 @@ inline const char* countWith(const char* p, const char* stop, const char* end, u
           if (m.refused || end - at < 128) goto done;
           corners = Lanes::ones(m.wordStarts);
           at += 64;
-          Lanes::faceMasks(rows, at, m.lastBlank, &m);
+          faceMasks<Lanes>(rows, at, m.lastBlank, &m);
           if (!m.feeds) {
             faceGoesOn = true;
             break;
@@ -253,13 +165,13 @@ inline const char* countWith(const char* p, const char* stop, const char* end, u
         // face the general count's.
         if ((m.refused & region) || corners - 3 >= room) goto done;
         room -= corners - 2;
-        feed = at + __builtin_ctzll(m.feeds);
+        feed = at + lowestBit64(m.feeds);
       } else {
         uint32_t feeds = Lanes::feeds32(rows, q);
         if (feeds) {
-          feed = q + __builtin_ctz(feeds);
+          feed = q + lowestBit(feeds);
         } else if ((feeds = Lanes::feeds32(rows, q + 32)) != 0) {
-          feed = q + 32 + __builtin_ctz(feeds);
+          feed = q + 32 + lowestBit(feeds);
         } else {
           // A longer line: its line feed 32 bytes at a time, as long as they can be read.
           const char* at = q + 32;
@@ -268,7 +180,7 @@ inline const char* countWith(const char* p, const char* stop, const char* end, u
             if (end - at < 32) goto done;
             feeds = Lanes::feeds32(rows, at);
           } while (!feeds);
-          feed = at + __builtin_ctz(feeds);
+          feed = at + lowestBit(feeds);
         }
         if (two == kPosition) {
           ++vertices;
@@ -306,41 +218,40 @@ done:
   return q;
 }
 
-__attribute__((flatten)) const char* countSse2(const char* p, const char* stop, const char* end, uint64_t room,
-                                               Counts* out) {
+ZELBAR_FLATTEN const char* countSse2(const char* p, const char* stop, const char* end, uint64_t room,
+                                     Counts* out) {
   return countWith<Sse2Lanes>(p, stop, end, room, out);
 }
 
-#if defined(__x86_64__)
-__attribute__((flatten, target("avx2,bmi,bmi2,popcnt"))) const char* countAvx2(const char* p, const char* stop,
-                                                                                const char* end, uint64_t room,
-                                                                                Counts* out) {
+#if defined(ZELBAR_X86_64)
+ZELBAR_FLATTEN ZELBAR_TARGET_AVX2 const char* countAvx2(const char* p, const char* stop, const char* end,
+                                                        uint64_t room, Counts* out) {
   return countWith<Avx2Lanes>(p, stop, end, room, out);
 }
 #endif
 
-#endif  // __SSE2__
+#endif  // ZELBAR_SSE2
 
 }  // namespace
 
 bool PlainLineCounter::available(Lanes lanes) {
-#if defined(__SSE2__) && defined(__x86_64__)
+#if defined(ZELBAR_X86_64)
   if (lanes == kAvx2) {
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-           __builtin_cpu_supports("popcnt");
+    return cpuHasAvx2();
   }
   return true;
-#elif defined(__SSE2__)
+#elif defined(ZELBAR_SSE2)
   return lanes != kAvx2;
 #else
+  (void)lanes;
   return false;
 #endif
 }
 
 const char* PlainLineCounter::count(const char* p, const char* stop, const char* end, uint64_t triangleRoom,
                                     Counts* counts, Lanes lanes) {
-#if defined(__SSE2__)
-#if defined(__x86_64__)
+#if defined(ZELBAR_SSE2)
+#if defined(ZELBAR_X86_64)
   if (lanes != kSse2 && available(kAvx2)) return countAvx2(p, stop, end, triangleRoom, counts);
 #endif
   return countSse2(p, stop, end, triangleRoom, counts);

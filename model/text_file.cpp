@@ -1,22 +1,45 @@
-// Mapping the file avoids copying a large model out of the page cache and touching a
-// fresh buffer page by page; an empty file, or one the kernel won't map, is read instead.
-// Only regular files are read: a FIFO would hang the reader and a device could feed it
-// without end, so either fails just as a missing file does.
+// The file is read, not mapped: a mapped file that another program cuts short while it
+// is read ends the process with SIGBUS at the first page past its new end, where a
+// read simply comes back short. The kernel's copy out of the page cache costs no
+// instructions of ours. A file whose size is known is read at exactly that size and
+// fails when it turns out shorter or longer, so a file rewritten under the reader gives
+// the usual read error instead of a model of half of each. Only regular files are read:
+// a FIFO would hang the reader and a device could feed it without end, so either fails
+// just as a missing file does.
 #include "model/text_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+
+#include "model/machine.h"
 
 namespace zelbar_model {
 
-TextFile::~TextFile() {
-  if (mapped_) munmap(const_cast<char*>(data_), size_);
-  std::free(buffer_);
+namespace {
+
+// Reads into [into, into + room) until it is full or the file ends; the bytes read, or
+// -1 on an error.
+ssize_t readFully(int fd, char* into, size_t room) {
+  size_t used = 0;
+  while (used < room) {
+    ssize_t got = read(fd, into + used, room - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (got == 0) break;
+    used += static_cast<size_t>(got);
+  }
+  return static_cast<ssize_t>(used);
 }
+
+}  // namespace
+
+TextFile::~TextFile() { std::free(buffer_); }
 
 bool TextFile::open(const char* path) {
   // Without O_NONBLOCK, opening a FIFO waits for a writer before the type can be seen.
@@ -29,39 +52,48 @@ bool TextFile::open(const char* path) {
     close(fd);
     return false;
   }
-  if (info.st_size > 0) {
-    void* map = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (map != MAP_FAILED) {
-      close(fd);
-      data_ = static_cast<const char*>(map);
-      size_ = static_cast<size_t>(info.st_size);
-      mapped_ = true;
-      madvise(map, size_, MADV_SEQUENTIAL);
-      return true;
+  const size_t expected = static_cast<size_t>(info.st_size);
+  bool whole = false;
+  if (expected > 0) {
+#if defined(POSIX_FADV_SEQUENTIAL)
+    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+    // One byte more than the size, to see that the file ends there.
+    buffer_ = static_cast<char*>(std::malloc(expected + 1));
+    if (buffer_) {
+      if (expected >= (size_t(4) << 20)) adviseHugePages(buffer_, expected + 1);
+      ssize_t got = readFully(fd, buffer_, expected + 1);
+      whole = got == static_cast<ssize_t>(expected);
+      size_ = expected;
     }
-  }
-  size_t capacity = 65536, used = 0;
-  buffer_ = static_cast<char*>(std::malloc(capacity));
-  for (;;) {
-    if (!buffer_) break;
-    if (used == capacity) {
+  } else {
+    // No size to go by (an empty file, or one that the system makes up as it is read):
+    // read until it ends.
+    size_t capacity = 65536;
+    buffer_ = static_cast<char*>(std::malloc(capacity));
+    while (buffer_) {
+      ssize_t got = readFully(fd, buffer_ + size_, capacity - size_);
+      if (got < 0) break;
+      size_ += static_cast<size_t>(got);
+      if (size_ < capacity) {
+        whole = true;
+        break;
+      }
       char* grown = static_cast<char*>(std::realloc(buffer_, capacity * 2));
       if (!grown) break;
       buffer_ = grown;
       capacity *= 2;
     }
-    ssize_t got = read(fd, buffer_ + used, capacity - used);
-    if (got < 0) break;
-    if (got == 0) {
-      close(fd);
-      data_ = buffer_;
-      size_ = used;
-      return true;
-    }
-    used += static_cast<size_t>(got);
   }
   close(fd);
-  return false;
+  if (!whole) {
+    std::free(buffer_);
+    buffer_ = nullptr;
+    size_ = 0;
+    return false;
+  }
+  data_ = buffer_;
+  return true;
 }
 
 }  // namespace zelbar_model

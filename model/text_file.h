@@ -1,5 +1,4 @@
-// A whole regular text file made readable in memory: mapped from the page cache when
-// it can be, read into a buffer otherwise.
+// A whole regular text file read into memory.
 #pragma once
 
 #include <cstddef>
@@ -13,8 +12,9 @@ class TextFile {
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
-  // Makes the file's bytes available; false when it can't be opened or read, or is not
-  // a regular file (a FIFO, a device, a directory).
+  // Reads the whole file into a buffer this object owns; false when it can't be opened
+  // or read, is not a regular file (a FIFO, a device, a directory), or changes size
+  // while it is read (it then holds nothing).
   bool open(const char* path);
 
   // The file's bytes, [begin(), end()); nothing may be read at end().
@@ -24,7 +24,6 @@ class TextFile {
  private:
   const char* data_ = "";
   size_t size_ = 0;
-  bool mapped_ = false;
   char* buffer_ = nullptr;
 };
 

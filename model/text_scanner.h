@@ -7,9 +7,7 @@
 #include <cstring>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "model/machine.h"
 
 namespace zelbar_model {
 
@@ -26,6 +24,20 @@ inline constexpr BlankTable kBlanks{};
 
 inline bool isBlank(char c) { return kBlanks.blank[static_cast<unsigned char>(c)]; }
 
+// The face word rule: a vertex word of a face ends at a blank (isBlank: the space and
+// '\t' to '\r', the line feed among them) or at the end of the text, and nowhere else.
+// "3#c", "3/" and "1/2\x85" are single words, which a face form must match whole or
+// the face fails. Every place that finds where a face's words end must agree:
+// - PlainLineCounter (plain_line_counter.cpp): its blank masks, built by vector compares;
+// - countStretch's face case (stretch_count.cpp), which counts the words;
+// - quickCorner (quick_face.h): the byte after a quick word;
+// - fillFace (quick_face.h): the blanks at the end of a face before its comment or line end;
+// - fillFaceCarefully (careful_face.cpp): the byte after each word, and the word a
+//   message shows (TextScanner::tokenEndFrom);
+// - faceFormAt (stretch.h): the second slash looked for within the first word.
+// The table of tests/model/face_word_test.cpp runs every one of them.
+inline bool endsVertexWord(char c) { return isBlank(c); }
+
 // True when [p, end) begins like an integer: a digit, or a sign and a digit.
 inline bool integerStart(const char* p, const char* end) {
   if (p >= end) return false;
@@ -40,11 +52,10 @@ inline bool integerStart(const char* p, const char* end) {
 // The first line feed in [p, end), or end. Lines are short, so this scans sixteen
 // bytes at a time inline where SSE2 is there rather than calling memchr per line.
 inline const char* lineEndFrom(const char* p, const char* end) {
-#if defined(__SSE2__)
-  const __m128i feed = _mm_set1_epi8('\n');
+#if defined(ZELBAR_SSE2)
   while (end - p >= 16) {
-    int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), feed));
-    if (mask) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    unsigned feeds = lineFeedBits16(p);
+    if (feeds) return p + lowestBit(feeds);
     p += 16;
   }
 #endif

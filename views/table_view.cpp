@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "game/pool_table.h"
+#include "game/table_measures.h"
 #include "views/drawing.h"
 #include "views/status_bar.h"
 #include "views/texture_set.h"
@@ -33,7 +34,8 @@ TableView::TableView(int x, int y, int width, int height)
       table(nullptr),
       wireframe(0),
       textured(1) {
-  table = new PoolTable(0, 0, 48.0f, 96.0f);
+  table = new PoolTable(0, 0, static_cast<float>(table_measures::kTableWidth),
+                        static_cast<float>(table_measures::kTableLength));
   const GLfloat shininess[] = {5.0f};
   glMaterialfv(GL_FRONT, GL_SHININESS, shininess);
 }

@@ -2,8 +2,6 @@
 // "#MTL" and the text of the MTL library "m.mtl" beside it. Whatever reads, the
 // geometry operations, welding and writing run on it; nothing may crash, read or write
 // out of bounds or touch undefined values.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,18 +10,9 @@
 #include <vector>
 
 #include "model/model.h"
+#include "tests/fuzz/scratch_dir.h"
 
 namespace {
-
-std::string scratch() {
-  static std::string dir;
-  if (dir.empty()) {
-    char pattern[] = "/tmp/zelbar-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    dir = made ? made : "/tmp";
-  }
-  return dir;
-}
 
 void writeFile(const std::string& path, const char* data, size_t size) {
   FILE* file = std::fopen(path.c_str(), "wb");
@@ -48,7 +37,7 @@ bool everyPositionUsed(const ObjModel* m) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string dir = scratch();
+  const std::string& dir = zelbar_fuzz::ScratchDir::path("fuzz");
   std::string text(reinterpret_cast<const char*>(data), size);
   const std::string marker = "\n#MTL\n";
   size_t split = text.find(marker);

@@ -6,8 +6,6 @@
 // texture coordinates and materials, and read back. Every index must stay in range,
 // every normal finite and every count what the operations promise; a broken promise
 // aborts, so libFuzzer reports the input.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +15,7 @@
 #include <string>
 
 #include "model/model.h"
+#include "tests/fuzz/scratch_dir.h"
 
 namespace {
 
@@ -25,16 +24,6 @@ void require(bool holds, const char* what) {
   if (holds) return;
   std::fprintf(stderr, "round trip: %s\n", what);
   std::abort();
-}
-
-std::string scratch() {
-  static std::string dir;
-  if (dir.empty()) {
-    char pattern[] = "/tmp/zelbar-round-trip-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    dir = made ? made : "/tmp";
-  }
-  return dir;
 }
 
 void writeFile(const std::string& path, const std::string& text) {
@@ -125,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data + 8), size - 8);
   const std::string marker = "\n#MTL\n";
   size_t split = text.find(marker);
-  const std::string dir = scratch();
+  const std::string& dir = zelbar_fuzz::ScratchDir::path("round-trip");
   writeFile(dir + "/m.obj", split == std::string::npos ? text : text.substr(0, split));
   writeFile(dir + "/m.mtl", split == std::string::npos ? std::string() : text.substr(split + marker.size()));
 

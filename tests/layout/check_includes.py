@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
-"""Every `#include "..."` line of the project's C++ files against the allowed edges
-between folders, read from the table in the README's Layout section.
+"""Every include line of the project's C++ files that names a project header against
+the allowed edges between folders, read from the table in the README's Layout section.
+A `#include "..."` with a folder in it names a project header; a `#include <...>` does
+when its path is a file of the project (an installed user's `<model/model.h>`), while
+system headers such as `<GL/gl.h>` are left alone.
 
 usage: check_includes.py SOURCE_DIR
 
@@ -15,7 +18,7 @@ import sys
 
 GROUPED = ("tools", "tests", "bench")  # folders whose subfolders are units of their own
 SKIPPED = {"build", ".git"}
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"([^"]+)"|<([^>]+)>)')
 
 
 def allowed_edges(readme):
@@ -61,13 +64,21 @@ def main():
             with open(os.path.join(root, name), encoding="utf-8", errors="replace") as f:
                 for number, line in enumerate(f, 1):
                     match = INCLUDE.match(line)
-                    if not match or "/" not in match.group(1):
-                        continue  # a header beside the file
-                    there = unit(match.group(1))
+                    if not match:
+                        continue
+                    quoted, angled = match.groups()
+                    header = quoted or angled
+                    if "/" not in header:
+                        continue  # a header beside the file, or a system one
+                    if angled and not (header.split("/")[0] in rules
+                                       and os.path.isfile(os.path.join(source, header))):
+                        continue  # a system header
+                    there = unit(header)
                     edges += 1
                     if there != here and there not in rules[top]:
-                        problems.append('%s:%d: includes "%s": %s/ may not include from %s/'
-                                        % (path, number, match.group(1), here, there))
+                        shown = '"%s"' % header if quoted else "<%s>" % header
+                        problems.append('%s:%d: includes %s: %s/ may not include from %s/'
+                                        % (path, number, shown, here, there))
     for problem in problems:
         print(problem)
     print("%d include lines checked, %d not allowed" % (edges, len(problems)))

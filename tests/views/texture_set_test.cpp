@@ -138,7 +138,9 @@ TEST_F(TextureSetTest, PicturesComeFromTheFolderZelbarDataNamesAndAMissingOneNam
   setenv("ZELBAR_DATA", dir.file("art").c_str(), 1);
   ASSERT_TRUE(writeSolidPng(dir.file("art/intro.png"), 16, 8, 10, 20, 30));
   for (int n = 1; n <= 15; ++n) {
-    if (n != 9) ASSERT_TRUE(writeSolidPng(dir.file("art/" + std::to_string(n) + ".png"), 8, 8, 1, 2, 3));
+    if (n != 9) {
+      ASSERT_TRUE(writeSolidPng(dir.file("art/" + std::to_string(n) + ".png"), 8, 8, 1, 2, 3));
+    }
   }
   TextureSet set;
   EXPECT_EQ(set.loadIntro(), 0);
