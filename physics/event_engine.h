@@ -35,6 +35,9 @@ class EventEngine {
   enum class Source { kNone, kTransition, kCushion, kPocket, kPair };
 
   void recompute(int i);
+  // Fills `members` with ball i, ball j and every ball touching them (on through the
+  // touching balls) at nearly their velocity; returns the count.
+  int cluster(int i, int j, int* members) const;
   void recomputePair(int i, int j);
   Box pathBox(int i, double horizon) const;
 
@@ -50,6 +53,9 @@ class EventEngine {
   int cushionWhich_[kMaxBalls];  // < cushions.size(): a segment; beyond: a corner
   double pocketAt_[kMaxBalls];
   double pairAt_[kMaxBalls][kMaxBalls];  // used for i < j
+  // Collisions of each pair at the current instant (i < j), reset when time moves on.
+  int pairRepeats_[kMaxBalls][kMaxBalls];
+  double repeatsAt_ = -1;
 };
 
 }  // namespace physics
