@@ -196,10 +196,18 @@ int EventEngine::cluster(int i, int j, int* members) const {
   return count;
 }
 
+void EventEngine::startInstant() {
+  if (repeatsAt_ == now_) return;
+  std::fill(&pairRepeats_[0][0], &pairRepeats_[0][0] + kMaxBalls * kMaxBalls, 0);
+  std::fill(cushionRepeats_, cushionRepeats_ + kMaxBalls, 0);
+  repeatsAt_ = now_;
+}
+
 void EventEngine::run(const std::vector<BallState>& balls, const Event& first,
                       std::vector<Event>& events, std::vector<std::vector<BallState>>& states) {
   count_ = static_cast<int>(std::min<std::size_t>(balls.size(), kMaxBalls));
   now_ = 0;
+  repeatsAt_ = -1;
   for (int i = 0; i < count_; ++i) ball_[i] = balls[i];
   events.push_back(first);
   states.emplace_back(ball_, ball_ + count_);
@@ -251,7 +259,8 @@ void EventEngine::run(const std::vector<BallState>& balls, const Event& first,
         e.kind = EventKind::kCushion;
         e.impactSpeed = collideCushion(b, n);
         b.motion = classify(b);
-        if (clings(b, n)) {
+        startInstant();
+        if (++cushionRepeats_[bi] > kMaxRepeats || clings(b, n)) {
           cling(b, n);
           b.motion = classify(b);
         }
@@ -272,10 +281,7 @@ void EventEngine::run(const std::vector<BallState>& balls, const Event& first,
         e.impactSpeed = collideBalls(b, o);
         b.motion = classify(b);
         o.motion = classify(o);
-        if (repeatsAt_ != now_) {
-          std::fill(&pairRepeats_[0][0], &pairRepeats_[0][0] + kMaxBalls * kMaxBalls, 0);
-          repeatsAt_ = now_;
-        }
+        startInstant();
         // A contact without closing speed is resting contact; so is a pair that meets
         // again and again at one instant (a guard: rounding can keep a shut pair's gap
         // polynomial closing while no impulse changes a bit).

@@ -40,6 +40,8 @@ class EventEngine {
   int cluster(int i, int j, int* members) const;
   void recomputePair(int i, int j);
   Box pathBox(int i, double horizon) const;
+  // Clears the counts of repeated collisions when time has moved on since the last.
+  void startInstant();
 
   const TableGeometry& table_;
   std::vector<Vec3> corners_;  // cushion end points, each once
@@ -55,6 +57,7 @@ class EventEngine {
   double pairAt_[kMaxBalls][kMaxBalls];  // used for i < j
   // Collisions of each pair at the current instant (i < j), reset when time moves on.
   int pairRepeats_[kMaxBalls][kMaxBalls];
+  int cushionRepeats_[kMaxBalls];  // the same for each ball on the cushions
   double repeatsAt_ = -1;
 };
 
