@@ -74,7 +74,12 @@ bool collapses(const BallState& a, const BallState& b) {
   n = n * (1 / dist);
   const double press = -dot(acceleration(b) - acceleration(a), n);
   if (!(press > 0)) return false;
-  const double separating = std::max(0.0, dot(b.velocity - a.velocity, n));
+  // The pair comes back together only when the press outruns the relative speed's
+  // sweeping apart (the gap's t^2 term, |dv|^2 - 2R press, is negative): a thin cut
+  // slides off however hard the cloth presses.
+  const Vec3 dv = horizontal(b.velocity - a.velocity);
+  if (dot(dv, dv) >= 2 * kBallRadius * press) return false;
+  const double separating = std::max(0.0, dot(dv, n));
   // Rebounds against a steady press at speeds v, e v, e^2 v ... take 2 v / (press (1 - e))
   // seconds in all.
   const double series = 2 * separating / (press * (1 - kBallRestitution));
