@@ -10,6 +10,7 @@
 #include "physics/parameters.h"
 #include "physics/rack.h"
 #include "physics/simulator.h"
+#include "tests/support/random_scenes.h"
 
 namespace {
 
@@ -136,6 +137,27 @@ TEST(RackBreak, IsTheSameBitForBitEveryTime) {
   for (int n = 0; n < 16; ++n) {
     EXPECT_EQ(a.finalStates()[n].position.x, b.finalStates()[n].position.x);
     EXPECT_EQ(a.finalStates()[n].position.y, b.finalStates()[n].position.y);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Strokes into the rack that once ran on without end: a ball sliding along a cushion
+// with spin into it, and pairs and clusters of balls pressed together by cloth friction,
+// rebounding ever more often. They settle into resting contact and the shot ends.
+TEST(RackBreak, PressedBallsSettleInsteadOfReboundingWithoutEnd) {
+  const Simulator sim;
+  physics_test::RandomScenes random(2026);
+  for (int n = 0; n <= 899; ++n) {
+    const Stroke stroke = random.stroke(300);
+    if (n != 143 && n != 441 && n != 598 && n != 643 && n != 877 && n != 899) continue;
+    const Shot shot = sim.play(physics::standardRack(), stroke);
+    EXPECT_LT(shot.events().size(), 1000u) << "stroke " << n;
+    for (const BallState& b : shot.finalStates()) {
+      EXPECT_TRUE(b.motion == Motion::kStationary || b.motion == Motion::kPocketed) << "stroke " << n;
+    }
   }
 }
 
