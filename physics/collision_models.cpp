@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "physics/ball_motion.h"
 #include "physics/parameters.h"
 
 namespace physics {
@@ -64,6 +65,28 @@ double collideBalls(BallState& a, BallState& b) {
   a.spin += cross(n * kBallRadius, jt) * kInverseInertia;
   b.spin += cross(n * -kBallRadius, jt * -1.0) * kInverseInertia;
   return closing;
+}
+
+bool collapses(const BallState& a, const BallState& b) {
+  Vec3 n = horizontal(b.position - a.position);
+  const double dist = length(n);
+  if (dist == 0) return false;
+  n = n * (1 / dist);
+  const double press = -dot(acceleration(b) - acceleration(a), n);
+  if (!(press > 0)) return false;
+  const double separating = std::max(0.0, dot(b.velocity - a.velocity, n));
+  // Rebounds against a steady press at speeds v, e v, e^2 v ... take 2 v / (press (1 - e))
+  // seconds in all.
+  const double series = 2 * separating / (press * (1 - kBallRestitution));
+  return series < std::min(transitionTime(a), transitionTime(b));
+}
+
+void stick(BallState& a, BallState& b) {
+  const Vec3 v = (a.velocity + b.velocity) * 0.5;
+  const Vec3 w = (a.spin + b.spin) * 0.5;
+  a.velocity = b.velocity = v;
+  a.spin = {w.x, w.y, a.spin.z};
+  b.spin = {w.x, w.y, b.spin.z};
 }
 
 double collideCushion(BallState& b, Vec3 inward) {

@@ -20,6 +20,17 @@ void strike(BallState& cue, const Stroke& stroke);
 /// units per second (<= 0: they were not approaching and nothing changed).
 double collideBalls(BallState& a, BallState& b);
 
+/// True when balls a and b, touching after a collision, would only bounce on each other
+/// ever more often: the friction on the cloth presses them together so hard that the
+/// whole series of rebounds (each e times the last) ends before either ball's motion
+/// changes. Needs both motions classified.
+bool collapses(const BallState& a, const BallState& b);
+
+/// Two balls that collapse onto each other as above move on as one: both take the mean
+/// velocity and horizontal spin (momentum kept, energy lost), so they keep touching
+/// without pressing until one of them is hit or the pair's motion changes.
+void stick(BallState& a, BallState& b);
+
 /// Collides ball b with a cushion whose unit normal `inward` (in the felt plane)
 /// points from the cushion to the ball. Returns the closing speed along that normal,
 /// table units per second (<= 0: nothing changed).

@@ -102,10 +102,14 @@ double firstContact(const double c[5], double horizon, double touch) {
     const double b = k < nt ? turns[k] : horizon;
     const double fb = eval(c, deg, b);
     if (k == 0 && fa <= touch) {
-      // Touching now: a contact only if closing now; otherwise wait for the gap to open.
-      if (c[1] < 0) return 0;
+      // Touching now: a contact if closing now, or pressed together without closing
+      // speed (the gap starts to shrink); otherwise wait for the gap to open.
+      if (c[1] < 0 || (c[1] == 0 && fb < fa)) return 0;
     } else if (fa > 0 && fb <= 0) {
       return polish(c, deg, a, b);
+    } else if (fa <= 0 && fb < fa) {
+      // The gap opened by less than rounding and closes again: pressed shut at a.
+      return a;
     }
     a = b;
     fa = fb;

@@ -9,8 +9,9 @@
 namespace physics {
 
 /// The earliest t in [0, horizon] (seconds) where p(t) = c[0] + c[1] t + ... + c[4] t^4
-/// falls through zero from above, or where it starts at most `touch` above zero and
-/// is falling (c[1] < 0: a contact that is closing now). Infinity when there is none.
+/// falls through zero from above, or 0 when it starts at most `touch` above zero and
+/// is falling (a contact that is closing now, or pressed shut without closing speed).
+/// Infinity when there is none.
 double firstContact(const double c[5], double horizon, double touch);
 
 /// Coefficients of |d0 + v t + a t^2 / 2|^2 - reach^2 (horizontal parts only) into c[5].

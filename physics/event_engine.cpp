@@ -230,6 +230,11 @@ void EventEngine::run(const std::vector<BallState>& balls, const Event& first,
         e.impactSpeed = collideBalls(b, o);
         b.motion = classify(b);
         o.motion = classify(o);
+        if (collapses(b, o)) {
+          stick(b, o);
+          b.motion = classify(b);
+          o.motion = classify(o);
+        }
         break;
       }
       case Source::kNone:
