@@ -1,6 +1,6 @@
-// Program entry: answers --help and --version, creates the three objects that live for
-// the whole run, spreads the slow picture loading over the first two idle calls, and
-// deletes everything at exit.
+// Program entry: answers --help and --version, takes --table, creates the three objects
+// that live for the whole run, spreads the slow picture loading over the first two idle
+// calls, and deletes everything at exit.
 #include <GL/glut.h>
 
 #include <cstdio>
