@@ -6,11 +6,18 @@
 // ratios real / classic (goal: at least 0.95).
 //
 // Run from the project root (it reads data/) with a display, e.g.
-//   scripts/with-xvfb build/bench/game/frame_rate_bench [rounds] [classic shots per round]
+//   scripts/with-xvfb build/bench/game/frame_rate_bench [rounds] [classic shots] [step]
+// with the real break shown at frames `step` seconds apart (default a 60th). For
+// instruction counts per frame, run it under callgrind with collection only inside the
+// two measured functions (a warm-up round before them compiles the renderer's shaders):
+//   LP_NUM_THREADS=0 valgrind --tool=callgrind --collect-atstart=no
+//     --toggle-collect='*classicBreaks*' --toggle-collect='*realBreak*'
+//     build/bench/game/frame_rate_bench 1 2 0.1
 #include <GL/freeglut.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -18,6 +25,7 @@
 #include "game/ball_rack.h"
 #include "game/pool_table.h"
 #include "game/sound_player.h"
+#include "platform/clock.h"
 #include "shell/game_window.h"
 #include "views/table_view.h"
 #include "views/texture_set.h"
@@ -57,18 +65,18 @@ Rate classicBreaks(GameWindow& window, int shots) {
 
 // One hard break on the real table, struck by a 40-pixel push in Hit mode (the
 // simulation of the whole shot is part of that stroke's frame), then its frames from
-// the idle callback. The shot's clock is moved on by a 60th of a second before each
-// frame besides the time the frame takes, so that a break of several seconds is shown
-// in a few hundred frames instead of playing in real time.
-Rate realBreak(GameWindow& window) {
+// the idle callback. Frame k shows the shot at k × step seconds: the shot's clock is set
+// back before each frame, so that the frames drawn do not depend on how fast they are
+// (a break of several seconds in real time would give a slow machine few frames).
+Rate realBreak(GameWindow& window, double step) {
   window.tableView()->newRack();
   int framesBefore = window.frames;
   auto start = Clock::now();
   window.keyboard('1', 0, 0);
   window.mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
   window.motion(300, 260);
-  while (window.realShot) {
-    window.startTime -= 16;
+  for (int k = 1; window.realShot; ++k) {
+    window.startTime = timeGetTime() - static_cast<std::uint32_t>(k * step * 1000);
     window.idle();
   }
   window.idle();  // the statistics line
@@ -80,6 +88,7 @@ Rate realBreak(GameWindow& window) {
 int main(int argc, char** argv) {
   int rounds = argc > 1 ? std::atoi(argv[1]) : 11;
   int shots = argc > 2 ? std::atoi(argv[2]) : 5;
+  double step = argc > 3 ? std::atof(argv[3]) : 1 / 60.0;
   glutInit(&argc, argv);
   GameWindow window("TORV - Zelbar v0.9", 600, 512, GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH,
                     CB_KEYBOARD | CB_MOUSE | CB_MOTION);
@@ -93,6 +102,15 @@ int main(int argc, char** argv) {
   std::FILE* saved = stdout;
   stdout = std::fopen("/dev/null", "w");
 
+  // Warm-up, not measured: each table's first frames compile the renderer's shaders.
+  window.useRealTable(0, 0);
+  window.tableView()->newRack();
+  window.tableView()->table->rack->balls[0].setVelocity(0, 8);
+  window.runShot();
+  window.useRealTable(1, 0);
+  window.tableView()->showShotAt(0);
+  window.display();
+
   std::vector<double> classicFps, realFps, ratios;
   int classicFrames = 0, realFrames = 0;
   double classicSeconds = 0;
@@ -100,7 +118,7 @@ int main(int argc, char** argv) {
     window.useRealTable(0, 0);
     Rate classic = classicBreaks(window, shots);
     window.useRealTable(1, 0);
-    Rate real = realBreak(window);
+    Rate real = realBreak(window, step);
     classicFps.push_back(classic.fps());
     realFps.push_back(real.fps());
     ratios.push_back(real.fps() / classic.fps());
@@ -126,6 +144,7 @@ int main(int argc, char** argv) {
   double ratio = median(ratios);
   std::printf("renderer:        %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   std::printf("rounds:          %d, each %d classic break shots then one real-table break\n", rounds, shots);
+  std::printf("real break:      frames %.4f s of the shot apart\n", step);
   std::printf("classic breaks:  %d frames in %.3f s\n", classicFrames, classicSeconds);
   std::printf("real breaks:     %d frames\n", realFrames);
   std::printf("table scene:     %.1f frames/s (classic, median of rounds)\n", tableFps);
