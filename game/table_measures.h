@@ -5,6 +5,8 @@
 // and compares it with the committed file.
 #pragma once
 
+#include "physics/rack.h"
+
 namespace table_measures {
 
 // Radius of every ball, table units: the sphere drawn, the near bounds of ball centres
@@ -37,15 +39,11 @@ constexpr double kRackHalfStep = 0.79549425;
 constexpr int kBallCount = 16;  // the cue ball (0) and object balls 1 to 15
 
 // Row (toward the far end) and column (across) of each object ball from the apex ball 1;
-// the cue ball's entry is unused (it is not racked).
-struct RackPlace {
-  int row, column;
-};
-constexpr RackPlace kRackPlaces[kBallCount] = {
-    {0, 0},                                    // the cue ball
-    {0, 0},  {1, -1}, {2, 2},  {4, 0},  {3, 1}, {3, -3}, {4, 4},  {2, 0},
-    {1, 1},  {2, -2}, {3, 3},  {3, -1}, {4, 2}, {4, -2}, {4, -4},
-};
+// the cue ball's entry is unused (it is not racked). The order is the real table's
+// rack too, and its one home is there (physics/rack.h).
+using physics::RackPlace;
+using physics::kRackPlaces;
+static_assert(sizeof(kRackPlaces) / sizeof(kRackPlaces[0]) == kBallCount, "a place per ball");
 
 // Ball colours by number, red, green and blue from 0 to 1: the balls' own colour (the
 // cue ball's light grey; balls 9 to 15 are pale tints of 1 to 7) and the status bar's

@@ -6,7 +6,8 @@ Usage: install_test.py CMAKE BUILD_DIR SOURCE_DIR VERSION LIBDIR CASE   (each CA
 test; LIBDIR is the install's library folder below the prefix, "lib" unless the prefix is /usr)
 
   layout         exactly the files a user needs; the desktop entry passes
-                 desktop-file-validate; objtool's manual page renders without warnings
+                 desktop-file-validate; objtool's and zelbar-sim's manual pages render without
+                 warnings; the installed zelbar-sim plays a break
   cmake_package  a project of its own builds against find_package(ZelbarModel) and runs
                  on a fixture (Zelbar::model), and compiles a display list (Zelbar::model_gl);
                  so does the README's example, taken from the README as it stands
@@ -35,7 +36,8 @@ ART = (["pooltable.obj", "pooltable.mtl", "intro.png"] + ["%d.png" % n for n in 
 MODEL_CMAKE = ["ZelbarModelConfig.cmake", "ZelbarModelConfigVersion.cmake", "ZelbarModelTargets.cmake",
                "ZelbarModelGLTargets.cmake"]
 EXPECTED = sorted(
-    ["bin/zelbar", "bin/objtool", "share/applications/zelbar.desktop", "share/man/man1/objtool.1",
+    ["bin/zelbar", "bin/objtool", "bin/zelbar-sim", "share/applications/zelbar.desktop",
+     "share/man/man1/objtool.1", "share/man/man1/zelbar-sim.1",
      "include/zelbar/model/model.h", LIBDIR + "/libzelbar_model.a", LIBDIR + "/libzelbar_model_gl.a",
      LIBDIR + "/pkgconfig/zelbar-model.pc", LIBDIR + "/pkgconfig/zelbar-model-gl.pc"]
     + ["share/icons/hicolor/%dx%d/apps/zelbar.png" % (s, s) for s in (48, 128, 256)]
@@ -111,7 +113,7 @@ def case_layout(tmp):
     check(plain == EXPECTED, "installed files differ:\n  extra: %s\n  missing: %s"
           % (sorted(set(plain) - set(EXPECTED)), sorted(set(EXPECTED) - set(plain))))
     check(len(files) - len(plain) == 2, "want one per-configuration file per export set: %s" % files)
-    for program in ("bin/zelbar", "bin/objtool"):
+    for program in ("bin/zelbar", "bin/objtool", "bin/zelbar-sim"):
         check(os.access(os.path.join(prefix, program), os.X_OK), program + " is not executable")
     for name in ART:
         with open(os.path.join(SOURCE_DIR, "data", name), "rb") as a, \
@@ -150,6 +152,19 @@ def case_layout(tmp):
     for option in options:
         check(re.search(r"^\s+" + re.escape(option) + r"(\s|$)", text, re.M),
               "the manual page has no entry for %r:\n%s" % (option, text))
+
+
+    page = os.path.join(prefix, "share/man/man1/zelbar-sim.1")
+    r = run(["groff", "-mandoc", "-Tutf8", "-ww", page], env=dict(os.environ, LC_ALL="C.UTF-8"))
+    check(r.stderr == "", "groff warnings on zelbar-sim.1:\n" + r.stderr)
+    text = re.sub(".\b", "", r.stdout)
+    for words in ("play one stroke", "--table", "EXIT STATUS", "Zelbar %s" % VERSION):
+        check(words in text, "zelbar-sim's manual page lacks %r:\n%s" % (words, text))
+    # The installed simulator plays the rack's break.
+    r = subprocess.run([os.path.join(prefix, "bin", "zelbar-sim")], input='{"shot": {"aim": [0, 1], "speed": 300}}',
+                       capture_output=True, text=True, timeout=STEP_TIMEOUT)
+    check(r.returncode == 0 and r.stdout.startswith('{"events":[{"time":0.0,"kind":"strike"'),
+          "the installed zelbar-sim: %s %s" % (r.stdout[:200], r.stderr))
 
 
 def case_cmake_package(tmp):
