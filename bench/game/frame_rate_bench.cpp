@@ -25,7 +25,6 @@
 #include "game/ball_rack.h"
 #include "game/pool_table.h"
 #include "game/sound_player.h"
-#include "platform/clock.h"
 #include "shell/game_window.h"
 #include "views/table_view.h"
 #include "views/texture_set.h"
@@ -52,7 +51,8 @@ struct Rate {
 
 // Break shots on the classic table: re-rack, strike straight up the table at speed 8
 // (fast enough to reach the rack, slow enough not to step past ball 1), play it out.
-Rate classicBreaks(GameWindow& window, int shots) {
+// Not inlined, so that callgrind can count its instructions alone.
+__attribute__((noinline)) Rate classicBreaks(GameWindow& window, int shots) {
   int framesBefore = window.frames;
   auto start = Clock::now();
   for (int s = 0; s < shots; ++s) {
@@ -68,15 +68,20 @@ Rate classicBreaks(GameWindow& window, int shots) {
 // the idle callback. Frame k shows the shot at k × step seconds: the shot's clock is set
 // back before each frame, so that the frames drawn do not depend on how fast they are
 // (a break of several seconds in real time would give a slow machine few frames).
-Rate realBreak(GameWindow& window, double step) {
+__attribute__((noinline)) Rate realBreak(GameWindow& window, double step) {
   window.tableView()->newRack();
   int framesBefore = window.frames;
   auto start = Clock::now();
   window.keyboard('1', 0, 0);
   window.mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
   window.motion(300, 260);
+  // The window's clock and this one both count from a steady clock, so the time passed
+  // since the strike is the same on both, to a millisecond.
+  const std::uint32_t struck = window.startTime;
+  const auto strikeSeen = Clock::now();
   for (int k = 1; window.realShot; ++k) {
-    window.startTime = timeGetTime() - static_cast<std::uint32_t>(k * step * 1000);
+    const auto passedMs = static_cast<std::uint32_t>(seconds(strikeSeen, Clock::now()) * 1000);
+    window.startTime = struck + passedMs - static_cast<std::uint32_t>(k * step * 1000);
     window.idle();
   }
   window.idle();  // the statistics line
