@@ -75,8 +75,8 @@ CommandLine::CommandLine(int argc, char** argv) : help(0), wantVersion(0), realT
     } else if (value && std::strcmp(value, "classic") == 0) {
       realTable = 0;
     } else {
-      tableError = std::string("zelbar: --table takes real or classic, not ") +
-                   (value ? std::string("\"") + value + "\"" : std::string("nothing"));
+      tableError = value ? std::string("zelbar: --table takes real or classic, not \"") + value + "\""
+                         : std::string("zelbar: --table needs a value, real or classic");
     }
     i += words - 1;
   }
