@@ -99,6 +99,27 @@ TEST(RealTable, TheOutcomeDoesNotDependOnTheFrameRate) {
   expectSameBits(finals[0], finals[2]);
 }
 
+TEST(RealTable, APocketedCueBallComesBackOnItsSpotForTheNextStroke) {
+  RealTable table;
+  table.rack(0);
+  physics::Stroke scratch;  // from the head spot straight into the near left corner
+  scratch.aimX = -1;
+  scratch.aimY = -1;
+  scratch.speed = 100;
+  ASSERT_EQ(table.strike(scratch), "");
+  const physics::BallState cueAtEnd = table.shot()->finalStates().at(0);
+  ASSERT_EQ(cueAtEnd.number, 0);
+  ASSERT_EQ(cueAtEnd.motion, Motion::kPocketed) << "the stroke must pocket the cue ball";
+  table.showAt(table.shot()->duration());
+  const BallState& cue = table.balls()[0];
+  EXPECT_EQ(cue.motion, Motion::kStationary);
+  EXPECT_EQ(cue.position.x, physics::kHeadSpotX);
+  EXPECT_EQ(cue.position.y, physics::kHeadSpotY);
+  EXPECT_EQ(cue.velocity.x, 0);
+  EXPECT_EQ(cue.spin.z, 0);
+  EXPECT_EQ(table.strike(aBreak()), "");
+}
+
 TEST(RealTable, RefusesAStrokeTheSimulatorRefusesAndChangesNothing) {
   RealTable table;
   table.rack(0);
