@@ -18,13 +18,13 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // The slip direction of a sliding ball (unit, horizontal), or zero.
 Vec3 slipDirection(const BallState& b) {
   Vec3 u = contactVelocity(b);
-  double s = std::hypot(u.x, u.y);
+  double s = planarLength(u);
   if (s == 0) return {};
   return {u.x / s, u.y / s, 0};
 }
 
 Vec3 headingOf(const BallState& b) {
-  double s = std::hypot(b.velocity.x, b.velocity.y);
+  double s = planarLength(b.velocity);
   if (s == 0) return {};
   return {b.velocity.x / s, b.velocity.y / s, 0};
 }
@@ -44,8 +44,8 @@ Vec3 contactVelocity(const BallState& b) {
 Motion classify(const BallState& b) {
   if (b.motion == Motion::kPocketed) return Motion::kPocketed;
   Vec3 u = contactVelocity(b);
-  if (std::hypot(u.x, u.y) > kRestSpeed) return Motion::kSliding;
-  if (std::hypot(b.velocity.x, b.velocity.y) > kRestSpeed) return Motion::kRolling;
+  if (planarLength(u) > kRestSpeed) return Motion::kSliding;
+  if (planarLength(b.velocity) > kRestSpeed) return Motion::kRolling;
   if (std::fabs(b.spin.z) > kRestSpin) return Motion::kSpinning;
   return Motion::kStationary;
 }
@@ -62,10 +62,10 @@ double transitionTime(const BallState& b) {
   switch (b.motion) {
     case Motion::kSliding: {
       Vec3 u = contactVelocity(b);
-      return std::hypot(u.x, u.y) / kSlideDecay;
+      return planarLength(u) / kSlideDecay;
     }
     case Motion::kRolling:
-      return std::hypot(b.velocity.x, b.velocity.y) / kRollDeceleration;
+      return planarLength(b.velocity) / kRollDeceleration;
     case Motion::kSpinning:
       return std::fabs(b.spin.z) / kSpinDecay;
     default:
@@ -109,7 +109,7 @@ EventKind endMotion(BallState& b) {
       // The slip is zero up to rounding: make it exactly zero.
       b.spin.x = -b.velocity.y / kBallRadius;
       b.spin.y = b.velocity.x / kBallRadius;
-      if (std::hypot(b.velocity.x, b.velocity.y) > kRestSpeed) {
+      if (planarLength(b.velocity) > kRestSpeed) {
         b.motion = Motion::kRolling;
         return EventKind::kRolling;
       }

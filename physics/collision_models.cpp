@@ -74,19 +74,48 @@ bool collapses(const BallState& a, const BallState& b) {
   n = n * (1 / dist);
   const double press = -dot(acceleration(b) - acceleration(a), n);
   if (!(press > 0)) return false;
-  const double separating = std::max(0.0, dot(b.velocity - a.velocity, n));
+  // The pair comes back together only when the press outruns the relative speed's
+  // sweeping apart (the gap's t^2 term, |dv|^2 - 2R press, is negative): a thin cut
+  // slides off however hard the cloth presses.
+  const Vec3 dv = horizontal(b.velocity - a.velocity);
+  if (dot(dv, dv) >= 2 * kBallRadius * press) return false;
+  const double separating = std::max(0.0, dot(dv, n));
   // Rebounds against a steady press at speeds v, e v, e^2 v ... take 2 v / (press (1 - e))
   // seconds in all.
   const double series = 2 * separating / (press * (1 - kBallRestitution));
-  return series < std::min(transitionTime(a), transitionTime(b));
+  return series < std::max(kCollapseTime, std::min(transitionTime(a), transitionTime(b)));
 }
 
-void stick(BallState& a, BallState& b) {
-  const Vec3 v = (a.velocity + b.velocity) * 0.5;
-  const Vec3 w = (a.spin + b.spin) * 0.5;
-  a.velocity = b.velocity = v;
-  a.spin = {w.x, w.y, a.spin.z};
-  b.spin = {w.x, w.y, b.spin.z};
+bool clings(const BallState& b, Vec3 inward) {
+  const double press = dot(acceleration(b), inward);
+  if (!(press < 0)) return false;
+  const double separating = std::max(0.0, dot(b.velocity, inward));
+  const double series = 2 * separating / (-press * (1 - kCushionRestitution));
+  return series < std::max(kCollapseTime, transitionTime(b));
+}
+
+void cling(BallState& b, Vec3 inward) {
+  b.velocity -= inward * dot(b.velocity, inward);
+  b.velocity.z = 0;
+  // The cloth contact moves into the cushion with R times the spin about the cushion's
+  // horizontal direction; that spin goes.
+  const Vec3 along{inward.y, -inward.x, 0};
+  const double w = dot(b.spin, along);
+  b.spin -= along * w;
+}
+
+void stick(BallState* const* balls, int count) {
+  Vec3 v{}, w{};
+  for (int k = 0; k < count; ++k) {
+    v += balls[k]->velocity;
+    w += balls[k]->spin;
+  }
+  v = v * (1.0 / count);
+  w = w * (1.0 / count);
+  for (int k = 0; k < count; ++k) {
+    balls[k]->velocity = {v.x, v.y, 0};
+    balls[k]->spin = {w.x, w.y, balls[k]->spin.z};
+  }
 }
 
 double collideCushion(BallState& b, Vec3 inward) {

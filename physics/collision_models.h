@@ -21,15 +21,25 @@ void strike(BallState& cue, const Stroke& stroke);
 double collideBalls(BallState& a, BallState& b);
 
 /// True when balls a and b, touching after a collision, would only bounce on each other
-/// ever more often: the friction on the cloth presses them together so hard that the
-/// whole series of rebounds (each e times the last) ends before either ball's motion
-/// changes. Needs both motions classified.
+/// ever more often: friction on the cloth presses them together so hard that the whole
+/// series of rebounds (each e times the last) ends within kCollapseTime or before either
+/// ball's motion changes. Needs both motions classified.
 bool collapses(const BallState& a, const BallState& b);
 
-/// Two balls that collapse onto each other as above move on as one: both take the mean
-/// velocity and horizontal spin (momentum kept, energy lost), so they keep touching
-/// without pressing until one of them is hit or the pair's motion changes.
-void stick(BallState& a, BallState& b);
+/// Balls that collapse onto each other as above move on as one: all take the mean
+/// velocity and horizontal spin (momentum kept, energy lost; each keeps its spin about
+/// the vertical), so they keep touching without pressing until one of them is hit or
+/// their motion changes. `balls` holds `count` distinct balls.
+void stick(BallState* const* balls, int count);
+
+/// The same for ball b against a cushion (unit normal `inward`, from the cushion to the
+/// ball) after a rebound.
+bool clings(const BallState& b, Vec3 inward);
+
+/// A ball that clings to a cushion as above moves on along it: its speed into the
+/// cushion and the spin that drives its cloth contact into the cushion are taken away
+/// (energy lost), so it slides or rolls along the nose without pressing on it.
+void cling(BallState& b, Vec3 inward);
 
 /// Collides ball b with a cushion whose unit normal `inward` (in the felt plane)
 /// points from the cushion to the ball. Returns the closing speed along that normal,

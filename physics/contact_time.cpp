@@ -17,17 +17,19 @@ double eval(const double* c, int deg, double t) {
 }
 
 // The root of p in [lo, hi], where p(lo) and p(hi) differ in sign: Newton steps kept
-// inside the bracket, bisection when a step leaves it or stalls.
-double polish(const double* c, int deg, double lo, double hi) {
-  double flo = eval(c, deg, lo);
+// inside the bracket from a secant's first guess, bisection when a step leaves the
+// bracket or does not halve the last one.
+double polish(const double* c, int deg, double lo, double hi, double flo, double fhi) {
   double d[4] = {};
   for (int i = 1; i <= deg; ++i) d[i - 1] = c[i] * i;
-  double t = 0.5 * (lo + hi);
+  const bool rising = flo < 0;
+  double t = lo - flo * (hi - lo) / (fhi - flo);
+  if (!(t > lo && t < hi)) t = 0.5 * (lo + hi);
   double lastStep = hi - lo;
   for (int iter = 0; iter < 100; ++iter) {
     const double f = eval(c, deg, t);
     if (f == 0) return t;
-    if ((f > 0) == (flo > 0)) {
+    if ((f < 0) == rising) {
       lo = t;
     } else {
       hi = t;
@@ -80,19 +82,54 @@ int rootsInside(const double* c, int deg, double lo, double hi, double* out) {
   for (int k = 0; k <= nt; ++k) {
     const double b = k < nt ? turns[k] : hi;
     const double fb = eval(c, deg, b);
-    if ((fa < 0 && fb > 0) || (fa > 0 && fb < 0)) out[n++] = polish(c, deg, a, b);
+    if ((fa < 0 && fb > 0) || (fa > 0 && fb < 0)) out[n++] = polish(c, deg, a, b, fa, fb);
     a = b;
     fa = fb;
   }
   return n;
 }
 
+// firstContact for a line or a parabola (a ball and a straight cushion): the roots in
+// closed form, the one where the gap falls (the first for an upward parabola, the
+// second for a downward one) polished by a Newton step.
+double firstContactQuadratic(const double* c, int deg, double horizon, double touch, double creep) {
+  if (c[0] <= touch) {
+    if (c[1] < -creep) return 0;
+    // Shut: pressed when it falls below -touch before it turns or the horizon ends.
+    const double turn = deg == 2 && c[2] < 0 ? std::min(horizon, -c[1] / (2 * c[2])) : horizon;
+    if (c[1] <= 0 && deg == 2 && c[2] < 0 && eval(c, 2, std::max(turn, 0.0)) < -touch) return 0;
+    if (c[1] <= 0 && deg == 1 && eval(c, 1, horizon) < -touch) return 0;
+  }
+  double t;
+  if (deg == 1) {
+    if (c[1] >= 0) return kInf;
+    t = -c[0] / c[1];
+  } else {
+    const double disc = c[1] * c[1] - 4 * c[2] * c[0];
+    if (disc < 0) return kInf;
+    const double q = -0.5 * (c[1] + std::copysign(std::sqrt(disc), c[1]));
+    double r1 = q / c[2];
+    double r2 = q != 0 ? c[0] / q : r1;
+    if (r1 > r2) std::swap(r1, r2);
+    t = c[2] > 0 ? r1 : r2;
+    // A touching pair that opens and never comes back.
+    if (c[0] <= touch && c[2] > 0) return kInf;
+    const double slope = c[1] + 2 * c[2] * t;
+    if (!(slope < 0)) return kInf;
+    const double polished = t - eval(c, 2, t) / slope;
+    if (std::fabs(polished - t) < 1e-9 * (1 + t)) t = polished;
+  }
+  if (!(t >= 0 && t <= horizon)) return kInf;
+  return t;
+}
+
 }  // namespace
 
-double firstContact(const double c[5], double horizon, double touch) {
+double firstContact(const double c[5], double horizon, double touch, double creep) {
   int deg = 4;
   while (deg > 0 && c[deg] == 0) --deg;
   if (deg == 0 || !(horizon > 0)) return kInf;
+  if (deg <= 2) return firstContactQuadratic(c, deg, horizon, touch, creep);
   double d[4] = {};
   for (int i = 1; i <= deg; ++i) d[i - 1] = c[i] * i;
   double turns[4];
@@ -103,11 +140,11 @@ double firstContact(const double c[5], double horizon, double touch) {
     const double fb = eval(c, deg, b);
     if (k == 0 && fa <= touch) {
       // Touching now: a contact if closing now, or pressed together without closing
-      // speed (the gap starts to shrink); otherwise wait for the gap to open.
-      if (c[1] < 0 || (c[1] == 0 && fb < fa)) return 0;
+      // speed (the gap shrinks beyond rounding); otherwise wait for the gap to open.
+      if (c[1] < -creep || (c[1] <= 0 && fb < -touch)) return 0;
     } else if (fa > 0 && fb <= 0) {
-      return polish(c, deg, a, b);
-    } else if (fa <= 0 && fb < fa) {
+      return polish(c, deg, a, b, fa, fb);
+    } else if (fa <= 0 && fb < -touch) {
       // The gap opened by less than rounding and closes again: pressed shut at a.
       return a;
     }
@@ -115,6 +152,39 @@ double firstContact(const double c[5], double horizon, double touch) {
     fa = fb;
   }
   return kInf;
+}
+
+namespace {
+
+// Squared distance from the origin to the segment p q.
+double segmentDistanceSquared(double px, double py, double qx, double qy) {
+  const double dx = qx - px, dy = qy - py;
+  const double len = dx * dx + dy * dy;
+  double u = len > 0 ? -(px * dx + py * dy) / len : 0;
+  u = u < 0 ? 0 : (u > 1 ? 1 : u);
+  const double x = px + u * dx, y = py + u * dy;
+  return x * x + y * y;
+}
+
+}  // namespace
+
+bool mayReach(double d0x, double d0y, double vx, double vy, double ax, double ay, double reach,
+              double horizon) {
+  if (!(horizon < kInf)) return true;
+  // Control points of the arc over [0, horizon]: start, the tangents' meeting point, end.
+  const double h = horizon;
+  const double p0x = d0x, p0y = d0y;
+  const double p1x = d0x + 0.5 * vx * h, p1y = d0y + 0.5 * vy * h;
+  const double p2x = d0x + (vx + 0.5 * ax * h) * h, p2y = d0y + (vy + 0.5 * ay * h) * h;
+  // The origin inside the triangle: within reach.
+  const double c0 = (p1x - p0x) * (-p0y) - (p1y - p0y) * (-p0x);
+  const double c1 = (p2x - p1x) * (-p1y) - (p2y - p1y) * (-p1x);
+  const double c2 = (p0x - p2x) * (-p2y) - (p0y - p2y) * (-p2x);
+  if ((c0 >= 0 && c1 >= 0 && c2 >= 0) || (c0 <= 0 && c1 <= 0 && c2 <= 0)) return true;
+  // Otherwise its nearest point lies on an edge. The allowance covers rounding.
+  const double r2 = reach * reach * (1 + 1e-9) + 1e-9;
+  return segmentDistanceSquared(p0x, p0y, p1x, p1y) <= r2 || segmentDistanceSquared(p1x, p1y, p2x, p2y) <= r2 ||
+         segmentDistanceSquared(p2x, p2y, p0x, p0y) <= r2;
 }
 
 void gapPolynomial(double d0x, double d0y, double vx, double vy, double ax, double ay,

@@ -9,10 +9,18 @@
 namespace physics {
 
 /// The earliest t in [0, horizon] (seconds) where p(t) = c[0] + c[1] t + ... + c[4] t^4
-/// falls through zero from above, or 0 when it starts at most `touch` above zero and
-/// is falling (a contact that is closing now, or pressed shut without closing speed).
-/// Infinity when there is none.
-double firstContact(const double c[5], double horizon, double touch);
+/// falls through zero from above; or 0 when it starts at most `touch` above zero and is
+/// closing now (c[1] < -creep) or pressed shut (falls below -touch before it turns).
+/// A gap that starts shut and opens or closes by less than `touch` and `creep` (rounding
+/// of a pair at rest against each other) has no contact. Infinity when there is none.
+double firstContact(const double c[5], double horizon, double touch, double creep);
+
+/// False when d0 + v t + a t^2 / 2 (horizontal parts) surely stays farther than `reach`
+/// from the origin for t in [0, horizon]: the path is a parabola arc, which lies within
+/// the triangle of its Bezier control points, and that triangle stays out of reach.
+/// True when a contact is possible (a cheap test before the exact one).
+bool mayReach(double d0x, double d0y, double vx, double vy, double ax, double ay, double reach,
+              double horizon);
 
 /// Coefficients of |d0 + v t + a t^2 / 2|^2 - reach^2 (horizontal parts only) into c[5].
 void gapPolynomial(double d0x, double d0y, double vx, double vy, double ax, double ay,

@@ -24,8 +24,14 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // exactly in contact, far below anything that shows.
 constexpr double kTouchSquared = 1e-9;
 constexpr double kTouchLine = 1e-10;
+// How fast a touching pair must close to count as closing (the gap's rate, squared table
+// units or table units per second): about 1e-9 table units per second, as kRestSpeed.
+constexpr double kCreepSquared = 5e-9;
+constexpr double kCreepLine = 1e-9;
 // A shot that would take more events than this has gone wrong; the loop stops there.
 constexpr std::size_t kMaxEvents = 200000;
+// Collisions of one pair at one instant before it is taken as resting contact.
+constexpr int kMaxRepeats = 16;
 
 bool moving(const BallState& b) {
   return b.motion == Motion::kSliding || b.motion == Motion::kRolling;
@@ -102,7 +108,7 @@ void EventEngine::recompute(int i) {
     c[1] = dot(n, v);
     c[2] = 0.5 * dot(n, a);
     c[3] = c[4] = 0;
-    const double t = firstContact(c, horizon, kTouchLine);
+    const double t = firstContact(c, horizon, kTouchLine, kCreepLine);
     if (t < best) {
       // The line is met only where the segment is; past its ends the corners take over.
       BallState at = b;
@@ -118,8 +124,9 @@ void EventEngine::recompute(int i) {
   for (std::size_t k = 0; k < corners_.size(); ++k) {
     const Vec3 q = corners_[k];
     if (q.x + r < box.x0 || q.x - r > box.x1 || q.y + r < box.y0 || q.y - r > box.y1) continue;
+    if (!mayReach(p.x - q.x, p.y - q.y, v.x, v.y, a.x, a.y, r, horizon)) continue;
     gapPolynomial(p.x - q.x, p.y - q.y, v.x, v.y, a.x, a.y, r, c);
-    const double t = firstContact(c, horizon, kTouchSquared);
+    const double t = firstContact(c, horizon, kTouchSquared, kCreepSquared);
     if (t < best) {
       best = t;
       which = static_cast<int>(table_.cushions.size() + k);
@@ -133,8 +140,9 @@ void EventEngine::recompute(int i) {
         q.y - q.radius > box.y1) {
       continue;
     }
+    if (!mayReach(p.x - q.x, p.y - q.y, v.x, v.y, a.x, a.y, q.radius, horizon)) continue;
     gapPolynomial(p.x - q.x, p.y - q.y, v.x, v.y, a.x, a.y, q.radius, c);
-    pocket = std::min(pocket, firstContact(c, horizon, 0));
+    pocket = std::min(pocket, firstContact(c, horizon, 0, 0));
   }
   pocketAt_[i] = now_ + pocket;
 }
@@ -156,15 +164,50 @@ void EventEngine::recomputePair(int i, int j) {
   const Vec3 d = b.position - a.position;
   const Vec3 dv = b.velocity - a.velocity;
   const Vec3 da = accel_[j] - accel_[i];
+  if (!mayReach(d.x, d.y, dv.x, dv.y, da.x, da.y, reach, horizon)) return;
   double c[5];
   gapPolynomial(d.x, d.y, dv.x, dv.y, da.x, da.y, reach, c);
-  at = now_ + firstContact(c, horizon, kTouchSquared);
+  at = now_ + firstContact(c, horizon, kTouchSquared, kCreepSquared);
+}
+
+int EventEngine::cluster(int i, int j, int* members) const {
+  int count = 0;
+  bool in[kMaxBalls] = {};
+  members[count++] = i;
+  members[count++] = j;
+  in[i] = in[j] = true;
+  // The touch allowance is looser than for contact times: balls in resting contact sit
+  // within rounding of each other, grown by the steps of their settling.
+  const double touch = 4 * kBallRadius * kBallRadius + 1e-6;
+  for (int k = 0; k < count; ++k) {
+    const BallState& m = ball_[members[k]];
+    for (int n = 0; n < count_; ++n) {
+      const BallState& b = ball_[n];
+      if (in[n] || b.motion == Motion::kPocketed) continue;
+      const Vec3 d = b.position - m.position;
+      const Vec3 dv = b.velocity - m.velocity;
+      if (d.x * d.x + d.y * d.y <= touch &&
+          dv.x * dv.x + dv.y * dv.y <= parameters::kClusterSpeed * parameters::kClusterSpeed) {
+        members[count++] = n;
+        in[n] = true;
+      }
+    }
+  }
+  return count;
+}
+
+void EventEngine::startInstant() {
+  if (repeatsAt_ == now_) return;
+  std::fill(&pairRepeats_[0][0], &pairRepeats_[0][0] + kMaxBalls * kMaxBalls, 0);
+  std::fill(cushionRepeats_, cushionRepeats_ + kMaxBalls, 0);
+  repeatsAt_ = now_;
 }
 
 void EventEngine::run(const std::vector<BallState>& balls, const Event& first,
                       std::vector<Event>& events, std::vector<std::vector<BallState>>& states) {
   count_ = static_cast<int>(std::min<std::size_t>(balls.size(), kMaxBalls));
   now_ = 0;
+  repeatsAt_ = -1;
   for (int i = 0; i < count_; ++i) ball_[i] = balls[i];
   events.push_back(first);
   states.emplace_back(ball_, ball_ + count_);
@@ -190,6 +233,9 @@ void EventEngine::run(const std::vector<BallState>& balls, const Event& first,
       for (int i = 0; i < count_; ++i) advance(ball_[i], dt);
       now_ = t;
     }
+    // The balls this event changes: bi, bj, or a whole cluster settling into contact.
+    int clusterMembers[kMaxBalls];
+    int clusterCount = 0;
     Event e;
     e.time = now_;
     e.balls[0] = ball_[bi].number;
@@ -213,11 +259,16 @@ void EventEngine::run(const std::vector<BallState>& balls, const Event& first,
         e.kind = EventKind::kCushion;
         e.impactSpeed = collideCushion(b, n);
         b.motion = classify(b);
+        startInstant();
+        if (++cushionRepeats_[bi] > kMaxRepeats || clings(b, n)) {
+          cling(b, n);
+          b.motion = classify(b);
+        }
         break;
       }
       case Source::kPocket:
         e.kind = EventKind::kPocket;
-        e.impactSpeed = std::hypot(b.velocity.x, b.velocity.y);
+        e.impactSpeed = planarLength(b.velocity);
         b.velocity = {};
         b.spin = {};
         b.motion = Motion::kPocketed;
@@ -230,21 +281,42 @@ void EventEngine::run(const std::vector<BallState>& balls, const Event& first,
         e.impactSpeed = collideBalls(b, o);
         b.motion = classify(b);
         o.motion = classify(o);
-        if (collapses(b, o)) {
-          stick(b, o);
-          b.motion = classify(b);
-          o.motion = classify(o);
+        startInstant();
+        // A contact without closing speed is resting contact; so is a pair that meets
+        // again and again at one instant (a guard: rounding can keep a shut pair's gap
+        // polynomial closing while no impulse changes a bit).
+        if (e.impactSpeed < parameters::kRestSpeed || ++pairRepeats_[bi][bj] > kMaxRepeats ||
+            collapses(b, o)) {
+          int members[kMaxBalls];
+          clusterCount = cluster(bi, bj, members);
+          BallState* group[kMaxBalls];
+          for (int k = 0; k < clusterCount; ++k) {
+            group[k] = &ball_[members[k]];
+            clusterMembers[k] = members[k];
+          }
+          stick(group, clusterCount);
+          for (int k = 0; k < clusterCount; ++k) group[k]->motion = classify(*group[k]);
         }
         break;
       }
       case Source::kNone:
         break;
     }
-    recompute(bi);
-    if (bj >= 0) recompute(bj);
-    for (int j = 0; j < count_; ++j) {
-      if (j != bi) recomputePair(std::min(bi, j), std::max(bi, j));
-      if (bj >= 0 && j != bj && j != bi) recomputePair(std::min(bj, j), std::max(bj, j));
+    if (clusterCount == 0) {
+      clusterMembers[clusterCount++] = bi;
+      if (bj >= 0) clusterMembers[clusterCount++] = bj;
+    }
+    bool changed[kMaxBalls] = {};
+    for (int k = 0; k < clusterCount; ++k) {
+      recompute(clusterMembers[k]);
+      changed[clusterMembers[k]] = true;
+    }
+    for (int k = 0; k < clusterCount; ++k) {
+      const int m = clusterMembers[k];
+      for (int j = 0; j < count_; ++j) {
+        // A pair of two changed balls once, from its lower member.
+        if (j != m && (!changed[j] || j > m)) recomputePair(std::min(m, j), std::max(m, j));
+      }
     }
     events.push_back(e);
     states.emplace_back(ball_, ball_ + count_);

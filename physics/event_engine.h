@@ -35,8 +35,13 @@ class EventEngine {
   enum class Source { kNone, kTransition, kCushion, kPocket, kPair };
 
   void recompute(int i);
+  // Fills `members` with ball i, ball j and every ball touching them (on through the
+  // touching balls) at nearly their velocity; returns the count.
+  int cluster(int i, int j, int* members) const;
   void recomputePair(int i, int j);
   Box pathBox(int i, double horizon) const;
+  // Clears the counts of repeated collisions when time has moved on since the last.
+  void startInstant();
 
   const TableGeometry& table_;
   std::vector<Vec3> corners_;  // cushion end points, each once
@@ -50,6 +55,10 @@ class EventEngine {
   int cushionWhich_[kMaxBalls];  // < cushions.size(): a segment; beyond: a corner
   double pocketAt_[kMaxBalls];
   double pairAt_[kMaxBalls][kMaxBalls];  // used for i < j
+  // Collisions of each pair at the current instant (i < j), reset when time moves on.
+  int pairRepeats_[kMaxBalls][kMaxBalls];
+  int cushionRepeats_[kMaxBalls];  // the same for each ball on the cushions
+  double repeatsAt_ = -1;
 };
 
 }  // namespace physics

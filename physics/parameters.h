@@ -66,6 +66,19 @@ constexpr double kRollDeceleration = kRollingFriction * kGravity;
 /// Decay of the spin about the vertical, radians per second squared.
 constexpr double kSpinDecay = 2.5 * kSpinningFriction * kGravity / kBallRadius;
 
+/// A numerical choice, not a measured value: two balls, or a ball and a cushion, that
+/// friction presses together so hard that all their remaining rebounds (each e times the
+/// last) would be over within this many seconds move on in contact instead (an endless
+/// series of ever smaller rebounds has a limit: resting contact). The rebounds given up
+/// are invisible: at most 0.02 in/s apart for sliding balls.
+constexpr double kCollapseTime = 0.01;
+
+/// When two balls settle into resting contact as above, every ball touching them (and
+/// those touching these, on) whose velocity differs from its neighbour's by less than
+/// this, in table units per second, joins them: a cluster of balls at rest against each
+/// other moves on as one instead of settling pair by pair without end.
+constexpr double kClusterSpeed = 0.02;
+
 /// Speeds below this (table units per second) and spins below kRestSpin (radians per
 /// second) count as zero when a ball's motion is classified after a collision: far
 /// below anything visible (a ball at 1e-9 in/s would need 30 years for an inch).

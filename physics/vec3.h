@@ -26,5 +26,7 @@ inline Vec3 cross(Vec3 a, Vec3 b) {
 }
 /// Euclidean length.
 inline double length(Vec3 a) { return std::sqrt(dot(a, a)); }
+/// Length of the part in the table plane (x and y).
+inline double planarLength(Vec3 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
 }  // namespace physics

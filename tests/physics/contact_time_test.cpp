@@ -26,7 +26,7 @@ TEST_P(ContactTime, IsTheFirstClosingRoot) {
   const Approach& a = GetParam();
   double c[5];
   physics::gapPolynomial(a.dx, a.dy, a.vx, a.vy, a.ax, a.ay, a.reach, c);
-  const double t = physics::firstContact(c, a.horizon, 1e-9);
+  const double t = physics::firstContact(c, a.horizon, 1e-9, 5e-9);
   if (std::isinf(a.expected)) {
     EXPECT_TRUE(std::isinf(t)) << t;
   } else {
@@ -83,7 +83,7 @@ TEST(ContactTime, AgreesWithAFineScanOnRandomCurvedApproaches) {
                            random.between(-100, 100), random.between(-150, 150),
                            random.between(-150, 150), 2.25, c);
     const double horizon = random.between(0.1, 3);
-    const double exact = physics::firstContact(c, horizon, 1e-9);
+    const double exact = physics::firstContact(c, horizon, 1e-9, 5e-9);
     const double scan = scanned(c, horizon);
     // The scan misses only contacts shorter than its step; both agree otherwise.
     if (std::isinf(scan)) {

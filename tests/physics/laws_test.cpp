@@ -208,7 +208,7 @@ class PhysicsLaws : public ::testing::TestWithParam<Law> {};
 TEST_P(PhysicsLaws, HoldWithinTheirBands) {
   const Law& law = GetParam();
   const double value = law.measure();
-  std::printf("%-70s %10.4f  in [%g, %g]\n", law.name.c_str(), value, law.lo, law.hi);
+  std::printf("%-70s %12.6f  in [%.9g, %.9g]\n", law.name.c_str(), value, law.lo, law.hi);
   EXPECT_GE(value, law.lo) << law.name;
   EXPECT_LE(value, law.hi) << law.name;
 }

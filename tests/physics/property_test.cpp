@@ -175,7 +175,7 @@ TEST(PhysicsProperties, RackBreaksAndStrokesIntoTheRack) {
   RandomScenes random(7);
   Tally tally;
   const std::vector<BallState> rack = physics::standardRack();
-  for (int n = 0; n < 1000; ++n) {
+  for (int n = 0; n < 2000; ++n) {
     const Stroke stroke = n % 2 ? random.breakStroke() : random.stroke(300);
     checkShot(sim, rack, stroke, &tally);
     if (HasFatalFailure()) {
@@ -185,7 +185,7 @@ TEST(PhysicsProperties, RackBreaksAndStrokesIntoTheRack) {
   }
   std::printf("rack strokes: %ld shots, %ld events, %ld ball-ball collisions, %ld pocketed, %ld probes\n",
               tally.shots, tally.events, tally.collisions, tally.pockets, tally.probes);
-  EXPECT_EQ(tally.shots, 1000);
+  EXPECT_EQ(tally.shots, 2000);
 }
 
 }  // namespace
