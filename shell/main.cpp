@@ -1,6 +1,6 @@
-// Program entry: answers --help and --version, creates the three objects that live for
-// the whole run, spreads the slow picture loading over the first two idle calls, and
-// deletes everything at exit.
+// Program entry: answers --help and --version, takes --table, creates the three objects
+// that live for the whole run, spreads the slow picture loading over the first two idle
+// calls, and deletes everything at exit.
 #include <GL/glut.h>
 
 #include <cstdio>
@@ -60,10 +60,18 @@ int main(int argc, char** argv) {
   openStandardStreams();
   ignoreBrokenPipes();
   // Before glutInit, which would need a display.
-  if (int answered = CommandLine(argc, argv).answer(stdout)) return answered > 0 ? 0 : 1;
+  CommandLine line(argc, argv);
+  if (int answered = line.answer(stdout)) return answered > 0 ? 0 : 1;
+  if (!line.tableError.empty()) {
+    std::fprintf(stderr, "%s\n", line.tableError.c_str());
+    std::fflush(stderr);
+    return 2;
+  }
+  CommandLine::removeTableOptions(argc, argv);
   std::atexit(cleanup_at_exit);
   glutInit(&argc, argv);
   game_window = new GameWindow("TORV - Zelbar v0.9", 600, 512, kDisplayMode, kCallbacks);
+  if (line.realTable) game_window->useRealTable(1, 0);
   texture_set = new TextureSet();
   game_window->setLoading(1);
   glutIdleFunc(startup_loader);
