@@ -1,0 +1,55 @@
+// The event-based evolution of a shot, apart from the physics it calls: keeps each
+// ball's next transition, cushion and pocket event and each pair's next collision,
+// takes the earliest, advances every ball to it in closed form, lets the models
+// resolve it and recomputes the events of the balls it changed only. Fixed arrays of
+// 16: nothing is allocated in the loop but the recorded shot.
+#pragma once
+
+#include <vector>
+
+#include "physics/ball_state.h"
+#include "physics/event.h"
+#include "physics/table_geometry.h"
+
+namespace physics {
+
+class EventEngine {
+ public:
+  static constexpr int kMaxBalls = 16;
+
+  /// An engine for a table (kept by reference: it must outlive the engine).
+  explicit EventEngine(const TableGeometry& table);
+
+  /// Runs from `balls` (at most kMaxBalls; motions classified, the strike applied) at
+  /// time 0 until every ball rests or is pocketed, appending each event and all balls'
+  /// states after it to `events` and `states`; the first event, `first`, is recorded
+  /// with the states as given.
+  void run(const std::vector<BallState>& balls, const Event& first, std::vector<Event>& events,
+           std::vector<std::vector<BallState>>& states);
+
+ private:
+  struct Box {
+    double x0, y0, x1, y1;
+  };
+  // What the earliest event is.
+  enum class Source { kNone, kTransition, kCushion, kPocket, kPair };
+
+  void recompute(int i);
+  void recomputePair(int i, int j);
+  Box pathBox(int i, double horizon) const;
+
+  const TableGeometry& table_;
+  std::vector<Vec3> corners_;  // cushion end points, each once
+  int count_ = 0;
+  double now_ = 0;
+  BallState ball_[kMaxBalls];
+  Vec3 accel_[kMaxBalls];
+  Box box_[kMaxBalls];
+  double transitionAt_[kMaxBalls];
+  double cushionAt_[kMaxBalls];
+  int cushionWhich_[kMaxBalls];  // < cushions.size(): a segment; beyond: a corner
+  double pocketAt_[kMaxBalls];
+  double pairAt_[kMaxBalls][kMaxBalls];  // used for i < j
+};
+
+}  // namespace physics
