@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/ball_rack.h"
+#include "game/real_table.h"
 #include "game/sound_player.h"
 #include "game/table_measures.h"
 #include "model/model.h"
@@ -153,6 +154,10 @@ void PoolTable::makeStickTable(float out[kStickFloats]) {
 
 PoolTable::PoolTable(float originX, float originY, float tableWidth, float tableLength)
     : rack(nullptr),
+      real(nullptr),
+      realInPlay(0),
+      tipSide(0),
+      tipHeight(0),
       originX(originX),
       tableWidth(tableWidth),
       originY(originY),
@@ -168,13 +173,17 @@ PoolTable::PoolTable(float originX, float originY, float tableWidth, float table
       modelDrop(0) {
   rack = new BallRack(originX, originY, static_cast<float>(tableWidth * table_measures::kFeltShare),
                       static_cast<float>(tableLength * table_measures::kFeltShare));
+  real = new RealTable(rack);
   listBase = glGenLists(3);
   buildTableLists(0, listBase);
   buildTableLists(1, listBase + 1);
   buildStickList(listBase + 2);
 }
 
-PoolTable::~PoolTable() { delete rack; }
+PoolTable::~PoolTable() {
+  delete real;
+  delete rack;
+}
 
 int PoolTable::buildTableLists(int which, GLuint list) {
   if (which == 0) {
@@ -311,7 +320,27 @@ int PoolTable::draw() {
 int PoolTable::step() { return rack->step(); }
 
 int PoolTable::newRack() {
-  rack->rack();
+  if (realInPlay) real->rack(1);
+  else rack->rack();
+  return 0;
+}
+
+int PoolTable::setRealTable(int on) {
+  realInPlay = on ? 1 : 0;
+  tipSide = 0;
+  tipHeight = 0;
+  newRack();
+  return 0;
+}
+
+int PoolTable::showShotAt(double seconds) { return real->showAt(seconds); }
+
+int PoolTable::realShotPlaying() const { return real->playing(); }
+
+int PoolTable::moveTip(int sideTenths, int heightTenths) {
+  constexpr int kLimit = 5;  // the miscue limit, half a radius, in tenths
+  tipSide = std::max(-kLimit, std::min(kLimit, tipSide + sideTenths));
+  tipHeight = std::max(-kLimit, std::min(kLimit, tipHeight + heightTenths));
   return 0;
 }
 
@@ -323,6 +352,7 @@ int PoolTable::turnStick(int degrees) {
 int PoolTable::pushStick(int amount) {
   lastPush = static_cast<float>(amount * 0.25);
   stickDistance += lastPush;
+  if (stickDistance > 0 && realInPlay) return strikeReal(amount);
   if (stickDistance > 0) {
     stickShown = 0;
     stickDistance = -0.5f;
@@ -338,6 +368,23 @@ int PoolTable::pushStick(int amount) {
     return 1;
   }
   return 0;
+}
+
+int PoolTable::strikeReal(int amount) {
+  stickDistance = -0.5f;
+  if (real->playing()) return 0;
+  const double a = (stickAngle + 90) * 0.0174532925;
+  physics::Stroke stroke;
+  stroke.aimX = std::cos(a);
+  stroke.aimY = std::sin(a);
+  stroke.speed = RealTable::cueSpeed(amount);
+  stroke.side = tipSide / 10.0;
+  stroke.height = tipHeight / 10.0;
+  if (!real->strike(stroke).empty()) return 0;
+  stickShown = 0;
+  tipSide = 0;
+  tipHeight = 0;
+  return 1;
 }
 
 int PoolTable::showStick(int flag) {

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 class BallRack;
+class RealTable;
 class StatusBar;
 
 class PoolTable {
@@ -26,13 +27,29 @@ class PoolTable {
   int draw();
   // One simulation step of every moving ball; 1 when the shot is over.
   int step();
-  // Racks the balls anew; the stick keeps its angle, distance and visibility. Returns 0.
+  // Racks the balls anew (on the table in play); the stick keeps its angle, distance
+  // and visibility. Returns 0.
   int newRack();
+  // on 1: the real table is in play from now on, on 0 the classic one; either way the
+  // balls are racked anew and the cue tip goes back to the ball's centre. Returns 0.
+  int setRealTable(int on);
+  // The real table's shot at `seconds` since the strike (RealTable::showAt). Returns 1
+  // when the shot is over.
+  int showShotAt(double seconds);
+  // 1 while a real-table shot has not been shown to its end.
+  int realShotPlaying() const;
+  // Moves the cue tip's contact point on the real table by whole tenths of the ball's
+  // radius, right and up; each stays within -5..5 (the miscue limit, half a radius).
+  // Returns 0.
+  int moveTip(int sideTenths, int heightTenths);
   // Turns the stick by whole degrees about the cue ball (never wrapped). Returns 0.
   int turnStick(int degrees);
   // Pushes the stick by amount × 0.25 table units; when its tip passes the cue ball's
   // surface the ball is struck with speed min(amount, 40) (table units per step) along
-  // the stick and the stick is hidden. Returns 1 on a strike, else 0.
+  // the stick and the stick is hidden. On the real table the strike plays the stroke
+  // instead, at RealTable::cueSpeed(amount) with the tip's contact point, which then
+  // goes back to the centre; a stroke the simulator refuses (or one while a shot is
+  // still shown) does not strike. Returns 1 on a strike, else 0.
   int pushStick(int amount);
   // Shows (1) or hides (0) the stick. Returns 0.
   int showStick(int flag);
@@ -54,6 +71,10 @@ class PoolTable {
   static void makeStickTable(float out[kStickFloats]);
 
   BallRack* rack;       // owned
+  RealTable* real;      // owned: the real table's states and shots, driving `rack`
+  int realInPlay;       // the real table is in play (else the classic one)
+  int tipSide;          // cue tip's contact point right of centre, tenths of a radius
+  int tipHeight;        // cue tip's contact point above centre, tenths of a radius
   float originX;        // rack origin x (0)
   float tableWidth;     // outer width, table units (48)
   float originY;        // rack origin y (0)
@@ -67,4 +88,9 @@ class PoolTable {
   GLuint listBase;      // three names: unused, outline view, cue stick
   GLuint modelList;     // the table model
   float modelDrop;      // how far the model is lowered: half its depth − 2.25 + 0.6
+
+ private:
+  // The strike on the real table, for the push of `amount` pixels that reached the
+  // ball. Returns 1 when the stroke is played.
+  int strikeReal(int amount);
 };

@@ -17,3 +17,8 @@ int SoundPlayer::play(const char* path) {
   if (enabled) output->play(path);
   return enabled;
 }
+
+int SoundPlayer::play(const char* path, double volume) {
+  if (enabled) output->play(path, volume);
+  return enabled;
+}

@@ -23,6 +23,8 @@ class SoundPlayer {
   // is set and returns at once. Returns `enabled`. A missing or unplayable file is
   // not reported.
   int play(const char* path);
+  // The same at `volume`, from 0 (silent) to 1 (the file as recorded). Returns `enabled`.
+  int play(const char* path, double volume);
 
   int enabled;  // 1: requests are carried out; set by the constructors, never cleared by the game
 

@@ -37,6 +37,7 @@ struct MixerLibrary {
   decltype(&Mix_PlayChannelTimed) playChannelTimed = nullptr;
   decltype(&Mix_HaltChannel) haltChannel = nullptr;
   decltype(&Mix_Playing) playing = nullptr;
+  decltype(&Mix_Volume) volume = nullptr;
 };
 
 namespace {
@@ -71,7 +72,8 @@ bool loadLibrary(MixerLibrary& sdl, std::string& reason) {
          lookUp(handle, "Mix_FreeChunk", sdl.freeChunk, reason) &&
          lookUp(handle, "Mix_PlayChannelTimed", sdl.playChannelTimed, reason) &&
          lookUp(handle, "Mix_HaltChannel", sdl.haltChannel, reason) &&
-         lookUp(handle, "Mix_Playing", sdl.playing, reason);
+         lookUp(handle, "Mix_Playing", sdl.playing, reason) &&
+         lookUp(handle, "Mix_Volume", sdl.volume, reason);
 }
 
 // The system's audio libraries (ALSA above all) print several lines of their own
@@ -143,7 +145,9 @@ MixerSound::~MixerSound() {
   if (ownsAudioSubsystem) sdl->quitSubSystem(SDL_INIT_AUDIO);
 }
 
-void MixerSound::play(const char* path) {
+void MixerSound::play(const char* path) { play(path, 1.0); }
+
+void MixerSound::play(const char* path, double volume) {
   if (!open || !path) return;
   auto found = chunks.find(path);
   if (found == chunks.end()) {
@@ -159,8 +163,15 @@ void MixerSound::play(const char* path) {
     found = chunks.emplace(path, chunk).first;
   }
   if (!found->second) return;
-  // -1: the first free channel; when none is free the request is dropped.
-  sdl->playChannelTimed(-1, found->second, 0, -1);
+  // The first free channel, as the mixer itself would pick it; its volume is set before
+  // the sound starts, so no sample of it plays at the volume of the sound before. When
+  // none is free the request is dropped.
+  int channel = 0;
+  while (channel < kChannels && sdl->playing(channel)) ++channel;
+  if (channel == kChannels) return;
+  const double gain = volume < 0 ? 0 : volume > 1 ? 1 : volume;
+  sdl->volume(channel, static_cast<int>(gain * MIX_MAX_VOLUME + 0.5));
+  sdl->playChannelTimed(channel, found->second, 0, -1);
 }
 
 int MixerSound::isOpen() const { return open ? 1 : 0; }

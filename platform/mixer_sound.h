@@ -31,6 +31,10 @@ class MixerSound : public SoundOutput {
   // a device), stays silent for the rest of the run. Nothing is printed. When all
   // channels are busy the request is dropped.
   void play(const char* path) override;
+  // The same at `volume` (0 silent .. 1 as recorded), set on the channel before the
+  // sound starts on it. A request without a volume plays at full volume, whatever
+  // volume the channel last had.
+  void play(const char* path, double volume) override;
 
   // 1 when the audio device is open.
   int isOpen() const;

@@ -5,7 +5,10 @@
 class SoundOutput {
  public:
   virtual ~SoundOutput() = default;
-  // Starts playing the WAV file at path (relative to the working directory) and
-  // returns at once. Never fails visibly: an unplayable request is dropped.
+  // Starts playing the WAV file at path (relative to the working directory) at full
+  // volume and returns at once. Never fails visibly: an unplayable request is dropped.
   virtual void play(const char* path) = 0;
+  // The same at `volume`, a gain on the file's samples from 0 (silent) to 1 (as
+  // recorded); values outside are taken as the nearer end.
+  virtual void play(const char* path, double volume) = 0;
 };

@@ -1,4 +1,4 @@
-// The game's --help and --version, answered before GLUT starts.
+// The game's --help, --version and --table, read before GLUT starts.
 #include "shell/command_line.h"
 
 #include <cstdlib>
@@ -11,7 +11,7 @@
 namespace {
 
 constexpr const char* kControls =
-    "Usage: zelbar [GLUT options]\n"
+    "Usage: zelbar [--table classic|real] [GLUT options]\n"
     "       zelbar --help | --version\n"
     "\n"
     "Zelbar: a free-play 3D billiards table.\n"
@@ -26,9 +26,13 @@ constexpr const char* kControls =
     "  i              intro picture on or off\n"
     "  w              wireframe on or off\n"
     "  t              ball pictures on or off\n"
+    "  x              classic or real table (when the balls are at rest; re-racks)\n"
+    "  arrow keys     real table, Hit mode: move the cue tip's contact point (spin)\n"
     "  q, ESC         quit (exit status 1)\n"
     "  right button   menu\n"
     "\n"
+    "--table real starts on the real table (continuous-time physics with spin, played\n"
+    "at real speed); --table classic, the default, on the classic one.\n"
     "GLUT's own options (-display NAME, -geometry WxH+X+Y, -iconic, ...) work as usual.\n"
     "\n";
 
@@ -38,13 +42,60 @@ std::string workingDirectory() {
   return ec ? std::string(".") : here.string();
 }
 
+constexpr const char* kTable = "--table";
+constexpr std::size_t kTableLength = 7;
+
+// Whether argv[i] is a --table option; *value is its value (null when missing) and
+// *words how many arguments it takes up.
+bool tableOption(int argc, char** argv, int i, const char** value, int* words) {
+  const char* arg = argv[i];
+  if (std::strncmp(arg, kTable, kTableLength) != 0) return false;
+  if (arg[kTableLength] == '=') {
+    *value = arg + kTableLength + 1;
+    *words = 1;
+    return true;
+  }
+  if (arg[kTableLength] != '\0') return false;
+  *value = i + 1 < argc ? argv[i + 1] : nullptr;
+  *words = *value ? 2 : 1;
+  return true;
+}
+
 }  // namespace
 
-CommandLine::CommandLine(int argc, char** argv) : help(0), wantVersion(0) {
+CommandLine::CommandLine(int argc, char** argv) : help(0), wantVersion(0), realTable(0) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) help = 1;
     if (std::strcmp(argv[i], "--version") == 0) wantVersion = 1;
+    const char* value = nullptr;
+    int words = 1;
+    if (!tableOption(argc, argv, i, &value, &words)) continue;
+    if (value && std::strcmp(value, "real") == 0) {
+      realTable = 1;
+    } else if (value && std::strcmp(value, "classic") == 0) {
+      realTable = 0;
+    } else {
+      tableError = std::string("zelbar: --table takes real or classic, not ") +
+                   (value ? std::string("\"") + value + "\"" : std::string("nothing"));
+    }
+    i += words - 1;
   }
+}
+
+int CommandLine::removeTableOptions(int& argc, char** argv) {
+  int kept = 1;
+  for (int i = 1; i < argc;) {
+    const char* value = nullptr;
+    int words = 1;
+    if (tableOption(argc, argv, i, &value, &words)) {
+      i += words;
+      continue;
+    }
+    argv[kept++] = argv[i++];
+  }
+  for (int i = kept; i < argc; ++i) argv[i] = nullptr;
+  argc = kept;
+  return argc;
 }
 
 int CommandLine::answer(std::FILE* out) const {

@@ -1,6 +1,6 @@
-// CommandLine: the game's own two options, --help and --version. They are read before
-// GLUT sees the command line, so both work without a display; every other argument is
-// left to GLUT.
+// CommandLine: the game's own options, --help, --version and --table. They are read
+// before GLUT sees the command line, so they work without a display; every other
+// argument is left to GLUT.
 #pragma once
 
 #include <cstdio>
@@ -8,7 +8,8 @@
 
 class CommandLine {
  public:
-  // Looks for "--help" and "--version" among argv[1] .. argv[argc - 1].
+  // Looks for "--help", "--version" and "--table NAME" (or "--table=NAME") among
+  // argv[1] .. argv[argc - 1].
   CommandLine(int argc, char** argv);
 
   // When --help or --version was given, prints the usage or the version on out and
@@ -22,6 +23,13 @@ class CommandLine {
   // "zelbar " and the version, with a newline.
   static std::string version();
 
-  int help;         // --help was given
-  int wantVersion;  // --version was given
+  // Takes every --table option (with its value) out of argv, so that GLUT sees only its
+  // own; argc shrinks to match and argv[argc] stays null. Returns the new argc.
+  static int removeTableOptions(int& argc, char** argv);
+
+  int help;               // --help was given
+  int wantVersion;        // --version was given
+  int realTable;          // --table real: start on the real table (the last --table wins)
+  std::string tableError; // a --table without a value or with one other than real or
+                          // classic: the line to print before ending with status 2
 };

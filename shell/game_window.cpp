@@ -46,7 +46,8 @@ GameWindow::GameWindow(const char* title, int width, int height, unsigned displa
       startTime(0),
       endTime(0),
       loading(0),
-      heldIdle(-1) {
+      heldIdle(-1),
+      realShot(0) {
   panels[0] = new TableView(0, 0, width, height - kStatusHeight);
   panels[1] = new StatusBar(0, height - kStatusHeight, width);
   statusBar()->setMessage("Welcome .. ", 1);
@@ -124,6 +125,10 @@ int GameWindow::keyboard(unsigned char key, int, int) {
     case 't':
       menu(kTexMap);
       break;
+    case 'x':
+      // Only with the balls at rest: a shot in progress plays on.
+      if (!realShot) useRealTable(!tableView()->realTable(), 1);
+      break;
     default:
       break;
   }
@@ -175,7 +180,41 @@ int GameWindow::menu(int value) {
       break;
   }
   if (busy) runShot();
-  else requestIdle(0);
+  // A real-table shot still needs the idle callback for its frames.
+  else if (!realShot) requestIdle(0);
+  return 0;
+}
+
+int GameWindow::special(int key, int, int) {
+  if (!hitMode || !tableView()->realTable()) return 0;
+  switch (key) {
+    case GLUT_KEY_LEFT:
+      tableView()->moveTip(-1, 0);
+      break;
+    case GLUT_KEY_RIGHT:
+      tableView()->moveTip(1, 0);
+      break;
+    case GLUT_KEY_UP:
+      tableView()->moveTip(0, 1);
+      break;
+    case GLUT_KEY_DOWN:
+      tableView()->moveTip(0, -1);
+      break;
+    default:
+      return 0;
+  }
+  display();
+  return 0;
+}
+
+int GameWindow::useRealTable(int on, int announce) {
+  register_callbacks(CB_SPECIAL, on ? 1 : 0, 0, 1000);
+  tableView()->setRealTable(on ? 1 : 0, announce);
+  if (!announce) return 0;
+  tableView()->showIntro(0);
+  tableView()->showHelp(0);
+  setStatus(on ? "Real table" : "Classic table");
+  display();
   return 0;
 }
 
@@ -194,7 +233,8 @@ int GameWindow::mouse(int button, int state, int x, int y) {
 int GameWindow::motion(int x, int y) {
   if (!mouseDown) return 0;
   if (hitMode) {
-    if (y != lastY && tableView()->pushStick(lastY - y)) {
+    // No stroke while a real-table shot is still rolling.
+    if (y != lastY && !realShot && tableView()->pushStick(lastY - y)) {
       hitMode = 0;
       stickMode = 0;
       mouseDown = 0;
@@ -216,6 +256,11 @@ int GameWindow::runShot() {
   busy = 1;
   requestIdle(1);
   startTime = timeGetTime();
+  if (tableView()->realTable()) {
+    realShot = 1;
+    showRealFrame();
+    return 0;
+  }
   int over = 0;
   do {
     over = tableView()->step();
@@ -226,7 +271,22 @@ int GameWindow::runShot() {
   return 0;
 }
 
+void GameWindow::showRealFrame() {
+  // The shot's time comes from the clock, not from the frames drawn, so the balls go
+  // where the simulator sent them whatever the frame rate.
+  const std::uint32_t since = timeGetTime() - startTime;
+  const int over = tableView()->showShotAt(since / 1000.0);
+  display();
+  ++frames;
+  busy = 0;
+  if (over) realShot = 0;
+}
+
 int GameWindow::idle() {
+  if (realShot) {
+    showRealFrame();
+    return 0;
+  }
   if (busy) return 0;
   register_callbacks(CB_IDLE, 0, 0, 1000);
   endTime = timeGetTime();

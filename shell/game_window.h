@@ -24,18 +24,30 @@ class GameWindow : public GlutWindow {
   // Table view below, 26-pixel status bar along the top. Returns 0.
   int reshape(int width, int height) override;
   int keyboard(unsigned char key, int x, int y) override;
+  // Arrow keys in Hit mode on the real table: move the cue tip's contact point by a
+  // tenth of the ball's radius. Registered only while the real table is in play.
+  int special(int key, int x, int y) override;
   int mouse(int button, int state, int x, int y) override;
   // Drags with the left button: camera in Table and Stick mode, stick in Hit mode.
   int motion(int x, int y) override;
   // Menu codes: 0-2 re-rack, 3 Help, 4 About, 5 Wireframe, 6 TexMap, 9 Quit (exit 1).
   int menu(int value) override;
-  // Prints "F: frames T: seconds fps: rate" once per shot loop. Returns 0.
+  // While a real-table shot is shown, draws its next frame; then prints
+  // "F: frames T: seconds fps: rate" once per shot loop. Returns 0.
   int idle() override;
 
   // Builds the right-button menu. Returns 0.
   int createMenu();
-  // Steps and draws until the shot is over. Returns 0.
+  // Steps and draws until the shot is over. On the real table draws the first frame
+  // of the shot and leaves the rest to the idle callback, a frame per call at the
+  // clock's time since the strike, so the window answers input during the shot.
+  // Returns 0.
   int runShot();
+  // on 1 puts the real table in play, 0 the classic one, racking anew. With announce
+  // set (the `x` key) the status bar says which table is in play and the window is
+  // drawn; without (the command line) nothing is drawn and the ball row stays full.
+  // Returns 0.
+  int useRealTable(int on, int announce);
   // Replaces the status message and redraws the status bar at once. Returns 0.
   int setStatus(const char* text);
   // While on, the start-up loader owns GLUT's one idle slot: the window's own changes
@@ -63,10 +75,14 @@ class GameWindow : public GlutWindow {
   std::uint32_t endTime;   // clock when the latest statistics were taken, ms
   int loading;             // the start-up loader holds the idle slot
   int heldIdle;            // idle change held back while loading: -1 none, 0 off, 1 statistics
+  int realShot;            // a real-table shot is being shown by the idle callback
 
  private:
   // Turns the statistics idle callback on or off, or holds the change back while loading.
   void requestIdle(int on);
+  // Draws the real-table shot at the clock's time since the strike; clears realShot
+  // when it is over.
+  void showRealFrame();
 };
 
 // The one game window, set by main and deleted at exit.

@@ -60,10 +60,18 @@ int main(int argc, char** argv) {
   openStandardStreams();
   ignoreBrokenPipes();
   // Before glutInit, which would need a display.
-  if (CommandLine(argc, argv).answer(stdout)) return 0;
+  CommandLine line(argc, argv);
+  if (line.answer(stdout)) return 0;
+  if (!line.tableError.empty()) {
+    std::fprintf(stderr, "%s\n", line.tableError.c_str());
+    std::fflush(stderr);
+    return 2;
+  }
+  CommandLine::removeTableOptions(argc, argv);
   std::atexit(cleanup_at_exit);
   glutInit(&argc, argv);
   game_window = new GameWindow("TORV - Zelbar v0.9", 600, 512, kDisplayMode, kCallbacks);
+  if (line.realTable) game_window->useRealTable(1, 0);
   texture_set = new TextureSet();
   game_window->setLoading(1);
   glutIdleFunc(startup_loader);

@@ -3,6 +3,7 @@
 
 #include <GL/glu.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "game/table_measures.h"
@@ -19,10 +20,29 @@ constexpr int kSeparatorFromRight = 338;
 // right side 3.3 pixels inside the bar's edge.
 constexpr double kFirstBallFromRight = 322.3;
 constexpr float kBallStep = 22;  // pixels between the centres of neighbouring small balls
+// The cue-tip picture: a cue ball of this radius (pixels) centred this far left of the
+// separator, with the contact point as a dot; one ball radius on the picture is the
+// picture's radius, so the miscue limit of half a radius stays well inside it.
+constexpr float kTipBallRadius = 10;
+constexpr float kTipBallFromSeparator = 16;
+constexpr float kTipDotRadius = 2.5f;
+
+// A filled circle of radius r round (x, y) in the bar's pixel units.
+void fillCircle(float x, float y, float r) {
+  constexpr int kSegments = 24;
+  glBegin(GL_TRIANGLE_FAN);
+  glVertex2f(x, y);
+  for (int i = 0; i <= kSegments; ++i) {
+    const double a = 2 * M_PI * i / kSegments;
+    glVertex2f(static_cast<float>(x + r * std::cos(a)), static_cast<float>(y + r * std::sin(a)));
+  }
+  glEnd();
+}
 
 }  // namespace
 
-StatusBar::StatusBar(int x, int y, int width) : Panel(x, y, width, kHeight), message(nullptr) {
+StatusBar::StatusBar(int x, int y, int width)
+    : Panel(x, y, width, kHeight), message(nullptr), tipShown(0), tipSide(0), tipHeight(0) {
   listBase = glGenLists(3);
   resetBalls();
 }
@@ -126,5 +146,23 @@ int StatusBar::display() {
     glColor3f(0, 0, 1);
     drawText(8, 8, message);
   }
+  if (tipShown) {
+    // Counter-clockwise fans face the viewer, so culling (on) keeps them.
+    const float x = static_cast<float>(vW - kSeparatorFromRight) - kTipBallFromSeparator;
+    const float y = kHeight / 2.0f;
+    glColor3f(0.3f, 0.3f, 0.3f);
+    fillCircle(x, y, kTipBallRadius + 1);
+    glColor3f(0.95f, 0.95f, 0.92f);
+    fillCircle(x, y, kTipBallRadius);
+    glColor3f(0.85f, 0.0f, 0.0f);
+    fillCircle(x + tipSide * kTipBallRadius, y + tipHeight * kTipBallRadius, kTipDotRadius);
+  }
+  return 0;
+}
+
+int StatusBar::showTip(int shown, float side, float height) {
+  tipShown = shown;
+  tipSide = side;
+  tipHeight = height;
   return 0;
 }

@@ -38,8 +38,15 @@ class StatusBar : public Panel {
   int markBall(int n, int mode);
   // Recompiles the ball row from the flags: spheres packed from the left. Returns 0.
   int buildBallRow();
+  // shown 1: a small cue-ball picture left of the separator marks the cue tip's contact
+  // point at (side, height), in ball radii from the ball's centre (right and up); shown
+  // 0 takes it away. Drawn at the next display. Returns 0.
+  int showTip(int shown, float side, float height);
 
   GLuint listBase;    // frame list; listBase + 1 the ball row (three names reserved)
   char* message;      // owned copy of the current message; null at first
   int ballShown[15];  // flag of ball n at index n - 1
+  int tipShown;       // the cue-tip picture is drawn (the real table only)
+  float tipSide;      // contact point right of the centre, ball radii
+  float tipHeight;    // contact point above the centre, ball radii
 };

@@ -178,3 +178,42 @@ int TableView::newRack() {
   table->newRack();
   return 0;
 }
+
+int TableView::setRealTable(int on, int markRow) {
+  if (statusBar) statusBar->resetBalls();
+  table->setRealTable(on);
+  // Without marking, the row stays full, as at the start of the classic game.
+  if (!markRow && statusBar) {
+    statusBar->resetBalls();
+    statusBar->buildBallRow();
+  }
+  showTip();
+  return 0;
+}
+
+int TableView::realTable() const { return table->realInPlay; }
+
+int TableView::realShotPlaying() const { return table->realInPlay && table->realShotPlaying(); }
+
+int TableView::showShotAt(double seconds) {
+  helpShown = 0;
+  introShown = 0;
+  int over = table->showShotAt(seconds);
+  if (statusBar) statusBar->setMessage(over ? "Ready to hit:" : "Busy..", 0);
+  showTip();
+  return over;
+}
+
+int TableView::moveTip(int sideTenths, int heightTenths) {
+  table->moveTip(sideTenths, heightTenths);
+  showTip();
+  return 0;
+}
+
+int TableView::showTip() {
+  if (statusBar) {
+    statusBar->showTip(table->realInPlay, static_cast<float>(table->tipSide / 10.0),
+                       static_cast<float>(table->tipHeight / 10.0));
+  }
+  return 0;
+}

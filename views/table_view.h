@@ -49,12 +49,29 @@ class TableView : public Panel {
   int showStick(int mode);
   // Resets the status bar's ball row and racks the balls anew. Returns 0.
   int newRack();
+  // on 1 puts the real table in play, 0 the classic one: resets the status bar's ball
+  // row, racks anew (the row as after a re-rack only when markRow is set) and shows the
+  // cue-tip picture on the status bar with the real table. Returns 0.
+  int setRealTable(int on, int markRow);
+  // 1 while the real table is in play.
+  int realTable() const;
+  // 1 while a shot on the real table is still being shown.
+  int realShotPlaying() const;
+  // The real table's shot at `seconds` since the strike: hides help and intro, shows
+  // the balls, sets "Ready to hit:" or "Busy.." without redrawing. Returns 1 when over.
+  int showShotAt(double seconds);
+  // Moves the cue tip's contact point by tenths of a radius (right, up) and shows it on
+  // the status bar. Returns 0.
+  int moveTip(int sideTenths, int heightTenths);
   // The intro picture: a textured quad filling the panel less a margin. Returns 0.
   int drawIntro();
   // The help overlay: translucent panel, bevelled frame, then the text. Returns 0.
   int drawHelp();
   // The 21 help lines from (left + 0.5, top) downwards, in view units. Returns 0.
   int drawHelpText(int left, float bottom, float right, float top);
+  // Shows the cue tip's contact point on the status bar while the real table is in
+  // play, and no picture otherwise. Returns 0.
+  int showTip();
 
   float viewWidth;      // view units across the plane at 400: width ÷ height × 100
   float viewHeight;     // view units top to bottom at 400: always 100

@@ -1,5 +1,6 @@
-// A sound output that only remembers the paths it was asked to play, in order, so
-// tests can see the game's sound requests without a sound card.
+// A sound output that only remembers the paths it was asked to play, in order, and the
+// volume of each (1 for a request without one), so tests can see the game's sound
+// requests without a sound card.
 #pragma once
 
 #include <string>
@@ -9,6 +10,11 @@
 
 class RecordingSound : public SoundOutput {
  public:
-  void play(const char* path) override { paths.emplace_back(path); }
+  void play(const char* path) override { play(path, 1.0); }
+  void play(const char* path, double volume) override {
+    paths.emplace_back(path);
+    volumes.push_back(volume);
+  }
   std::vector<std::string> paths;
+  std::vector<double> volumes;
 };

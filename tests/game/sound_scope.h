@@ -19,7 +19,12 @@ class SoundScope {
   }
   ~SoundScope() { sound_player = nullptr; }
   const std::vector<std::string>& paths() const { return recorder->paths; }
-  void clear() { recorder->paths.clear(); }
+  // The volume of each request, 1 for one made without a volume.
+  const std::vector<double>& volumes() const { return recorder->volumes; }
+  void clear() {
+    recorder->paths.clear();
+    recorder->volumes.clear();
+  }
 
  private:
   std::unique_ptr<SoundPlayer> player;

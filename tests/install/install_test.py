@@ -121,9 +121,20 @@ def case_layout(tmp):
     desktop = os.path.join(prefix, "share/applications/zelbar.desktop")
     r = run(["desktop-file-validate", desktop])
     check(r.stdout.strip() == "" and r.stderr.strip() == "", "desktop-file-validate: " + r.stdout + r.stderr)
-    entry = dict(line.split("=", 1) for line in open(desktop).read().splitlines() if "=" in line)
+    groups, group = {}, None
+    for line in open(desktop).read().splitlines():
+        if line.startswith("["):
+            group = groups.setdefault(line.strip("[]"), {})
+        elif "=" in line and group is not None:
+            key, value = line.split("=", 1)
+            group[key] = value
+    entry = groups.get("Desktop Entry", {})
     check(entry.get("Exec") == "zelbar" and entry.get("Icon") == "zelbar",
           "the entry must start the installed zelbar with its icon: %s" % entry)
+    real = groups.get("Desktop Action real-table", {})
+    check("real-table" in entry.get("Actions", "").split(";") and real.get("Exec") == "zelbar --table real"
+          and real.get("Name") == "Play on the real table",
+          "the entry's second action must start zelbar on the real table: %s" % groups)
 
     page = os.path.join(prefix, "share/man/man1/objtool.1")
     r = run(["groff", "-mandoc", "-Tutf8", "-ww", page], env=dict(os.environ, LC_ALL="C.UTF-8"))

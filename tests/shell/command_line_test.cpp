@@ -45,6 +45,45 @@ TEST(CommandLineTest, FindsItsOptionsAmongGlutsAndLeavesTheRest) {
   }
 }
 
+TEST(CommandLineTest, TableOptionChoosesTheTableAndLeavesGlutItsOwnOptions) {
+  struct TableCase {
+    std::vector<const char*> args;        // after the program's name
+    int real;                             // realTable after parsing
+    bool error;                           // a message for the user
+    std::vector<std::string> forGlut;     // what glutInit gets after the program's name
+  };
+  const TableCase cases[] = {
+      {{}, 0, false, {}},
+      {{"--table", "real"}, 1, false, {}},
+      {{"--table=real"}, 1, false, {}},
+      {{"--table", "classic"}, 0, false, {}},
+      {{"-geometry", "300x200", "--table", "real", "-iconic"}, 1, false, {"-geometry", "300x200", "-iconic"}},
+      {{"--table", "real", "--table=classic"}, 0, false, {}},
+      {{"--table", "snooker"}, 0, true, {}},
+      {{"--table="}, 0, true, {}},
+      {{"-iconic", "--table"}, 0, true, {"-iconic"}},
+      {{"--tables", "real"}, 0, false, {"--tables", "real"}},
+  };
+  for (const TableCase& c : cases) {
+    std::vector<char*> argv{const_cast<char*>("zelbar")};
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    std::string shown;
+    for (const char* a : c.args) shown += std::string(a) + " ";
+    SCOPED_TRACE(shown);
+    CommandLine line(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(line.realTable, c.real);
+    EXPECT_EQ(!line.tableError.empty(), c.error) << line.tableError;
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(argv.size()) - 1;
+    EXPECT_EQ(CommandLine::removeTableOptions(argc, argv.data()), static_cast<int>(c.forGlut.size()) + 1);
+    std::vector<std::string> left(argv.begin() + 1, argv.begin() + argc);
+    EXPECT_EQ(left, c.forGlut);
+    EXPECT_EQ(argv[argc], nullptr);
+  }
+  EXPECT_NE(CommandLine::usage().find("--table real"), std::string::npos);
+  EXPECT_NE(CommandLine::usage().find("  x  "), std::string::npos);
+}
+
 std::string answerOf(std::vector<const char*> args, int* result) {
   std::vector<char*> argv{const_cast<char*>("zelbar")};
   for (const char* a : args) argv.push_back(const_cast<char*>(a));

@@ -1,14 +1,20 @@
 // The game window in-process on a real GLUT window: layout, keys and modes, the menu,
-// drags in the three modes, the shot loop and its statistics line.
+// drags in the three modes, the shot loop and its statistics line; the real table's
+// switch, spin keys and shots shown frame by frame from the idle callback.
 #include "shell/game_window.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "game/ball_rack.h"
 #include "game/pool_table.h"
+#include "game/real_table.h"
+#include "physics/rack.h"
+#include "physics/simulator.h"
 #include "tests/support/gl_test.h"
 #include "tests/support/scoped_data_dir.h"
 #include "views/status_bar.h"
@@ -206,6 +212,146 @@ TEST_F(GameWindowTest, StatisticsWaitWhileBusyAndAverageOverAllShots) {
   std::string second = stats();
   EXPECT_EQ(second.rfind("F: " + std::to_string(window->frames) + " T: ", 0), 0u) << second;
   EXPECT_GT(window->frames, framesAfterFirst);
+}
+
+class RealTableWindow : public GameWindowTest {
+ protected:
+  // A stroke in Hit mode whose last motion pushes `pixels` up.
+  void strike(int pixels) {
+    window->keyboard('1', 0, 0);
+    window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 300);
+    window->motion(100, 300 - pixels);
+  }
+  // Draws the shot's frames from the idle callback, moving the shot's clock on by
+  // stepMs milliseconds before each, until the shot is over. Returns the frames drawn.
+  int playOut(int stepMs) {
+    int drawn = 0;
+    while (window->realShot) {
+      window->startTime -= stepMs;
+      window->idle();
+      if (++drawn > 10000) {
+        ADD_FAILURE() << "the shot never ends";
+        break;
+      }
+    }
+    return drawn;
+  }
+  Ball& ball(int n) { return table()->rack->balls[n]; }
+};
+
+TEST_F(RealTableWindow, XSwitchesTablesAtRestAndSaysWhichIsInPlay) {
+  window->keyboard('x', 0, 0);
+  EXPECT_EQ(view()->realTable(), 1);
+  EXPECT_STREQ(window->statusBar()->message, "Real table");
+  EXPECT_EQ(window->statusBar()->tipShown, 1);
+  EXPECT_EQ(view()->introShown, 0);
+  for (const physics::BallState& b : physics::standardRack()) {
+    EXPECT_EQ(ball(b.number).x, static_cast<float>(b.position.x)) << b.number;
+    EXPECT_EQ(ball(b.number).y, static_cast<float>(b.position.y)) << b.number;
+  }
+  // Not while a shot is being shown.
+  strike(10);
+  ASSERT_EQ(window->realShot, 1);
+  window->keyboard('x', 0, 0);
+  EXPECT_EQ(view()->realTable(), 1);
+  playOut(500);
+  window->keyboard('x', 0, 0);
+  EXPECT_EQ(view()->realTable(), 0);
+  EXPECT_STREQ(window->statusBar()->message, "Classic table");
+  EXPECT_EQ(window->statusBar()->tipShown, 0);
+  // The classic rack, every ball back on the table.
+  EXPECT_EQ(ball(0).x, 21.5175f);
+  EXPECT_EQ(ball(0).y, 21.79875f);
+  EXPECT_EQ(ball(1).y, 65.39625f);
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(ball(n).isOnTable(), 1) << n;
+}
+
+TEST_F(RealTableWindow, AStrokeRollsOverManyFramesAndEndsAtTheSimulatorsFinalStates) {
+  window->useRealTable(1, 1);
+  physics::Stroke stroke;
+  const double a = 90 * 0.0174532925;  // the stick's start angle, as the strike takes it
+  stroke.aimX = std::cos(a);
+  stroke.aimY = std::sin(a);
+  stroke.speed = 300;
+  physics::Shot want = physics::Simulator().play(physics::standardRack(), stroke);
+
+  strike(40);
+  EXPECT_EQ(window->realShot, 1);
+  EXPECT_EQ(window->frames, 1);
+  EXPECT_EQ(window->hitMode, 0);
+  EXPECT_STREQ(window->statusBar()->message, "Busy..");
+  // The window answers during the shot: a menu command leaves the frames coming, and
+  // no push strikes again.
+  window->menu(5);
+  EXPECT_EQ(window->realShot, 1);
+  window->keyboard('1', 0, 0);
+  window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 300);
+  window->motion(100, 260);
+  EXPECT_EQ(window->realShot, 1);
+  EXPECT_EQ(window->frames, 1);
+
+  // Frames a tenth of a second apart: the cue ball first runs up the table.
+  window->startTime -= 100;
+  window->idle();
+  const float cueAfterOne = ball(0).y;
+  EXPECT_GT(cueAfterOne, static_cast<float>(physics::kHeadSpotY) + 10);
+  // At least a tenth of a second on (the clock runs on while the frame is drawn).
+  EXPECT_GE(cueAfterOne, static_cast<float>(want.statesAt(0.1).at(0).position.y));
+  const int drawn = playOut(100);
+  EXPECT_GT(drawn, 10);
+  EXPECT_GE(want.duration(), 0.1 * drawn - 0.2);
+
+  int pocketed = 0;
+  for (const physics::BallState& b : want.finalStates()) {
+    SCOPED_TRACE(b.number);
+    if (b.motion == physics::Motion::kPocketed) {
+      ++pocketed;
+      if (b.number == 0) continue;
+      EXPECT_EQ(ball(b.number).isOnTable(), 0);
+      // After the re-rack that switching makes, the row shows the balls pocketed since.
+      EXPECT_EQ(window->statusBar()->ballShown[b.number - 1], 1);
+      continue;
+    }
+    EXPECT_EQ(ball(b.number).isOnTable(), 1);
+    EXPECT_EQ(ball(b.number).x, static_cast<float>(b.position.x));
+    EXPECT_EQ(ball(b.number).y, static_cast<float>(b.position.y));
+  }
+  EXPECT_GT(pocketed, 0) << "a break that pockets nothing shows no pocketing";
+  EXPECT_STREQ(window->statusBar()->message, "Ready to hit:");
+  std::string line = stats();
+  EXPECT_EQ(line.rfind("F: " + std::to_string(window->frames) + " T: ", 0), 0u) << line;
+}
+
+TEST_F(RealTableWindow, ArrowKeysMoveTheTipInHitModeOnTheRealTableOnly) {
+  window->keyboard('1', 0, 0);
+  window->special(GLUT_KEY_UP, 0, 0);
+  EXPECT_EQ(table()->tipHeight, 0) << "the classic table has no spin";
+  window->keyboard('1', 0, 0);
+  window->useRealTable(1, 1);
+  window->special(GLUT_KEY_UP, 0, 0);
+  EXPECT_EQ(table()->tipHeight, 0) << "only in Hit mode";
+  window->keyboard('1', 0, 0);
+  struct Case {
+    int key, times, side, height;
+  } cases[] = {{GLUT_KEY_UP, 3, 0, 3},   {GLUT_KEY_UP, 4, 0, 5},   {GLUT_KEY_LEFT, 2, -2, 5},
+               {GLUT_KEY_DOWN, 12, -2, -5}, {GLUT_KEY_RIGHT, 9, 5, -5}, {GLUT_KEY_F1, 1, 5, -5}};
+  for (const Case& c : cases) {
+    for (int i = 0; i < c.times; ++i) window->special(c.key, 0, 0);
+    EXPECT_EQ(table()->tipSide, c.side) << c.key;
+    EXPECT_EQ(table()->tipHeight, c.height) << c.key;
+    EXPECT_EQ(window->statusBar()->tipSide, static_cast<float>(c.side / 10.0));
+    EXPECT_EQ(window->statusBar()->tipHeight, static_cast<float>(c.height / 10.0));
+  }
+  // The stroke takes the spin and the tip goes back to the centre.
+  window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 300);
+  window->motion(100, 290);
+  EXPECT_EQ(window->realShot, 1);
+  ASSERT_NE(table()->real->shot(), nullptr);
+  const physics::BallState cue = table()->real->shot()->statesAfter(0).at(0);
+  EXPECT_GT(std::fabs(cue.spin.z), 0) << "right english spins the cue ball about the vertical";
+  EXPECT_EQ(table()->tipSide, 0);
+  EXPECT_EQ(window->statusBar()->tipHeight, 0.0f);
+  playOut(1000);
 }
 
 TEST(StatisticsLine, SixSignificantDigitsInGeneralNotation) {

@@ -1,0 +1,224 @@
+// The real table's game side without a window: a stroke played through RealTable ends
+// exactly where the simulator (the code zelbar-sim runs) leaves the balls, whatever the
+// frames it is shown at; the shot's sounds come at their events' times with volumes
+// that follow the impact speed and never add up past full scale; the push-to-speed rule.
+#include "game/real_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "game/shot_sounds.h"
+#include "physics/rack.h"
+#include "physics/simulator.h"
+#include "tests/game/sound_scope.h"
+
+namespace {
+
+using physics::BallState;
+using physics::Motion;
+
+// A break a little off the straight line, hard, with some follow and right spin.
+physics::Stroke aBreak() {
+  physics::Stroke s;
+  s.aimX = 0.02;
+  s.aimY = 1;
+  s.speed = 250;
+  s.side = 0.2;
+  s.height = 0.3;
+  return s;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Every field of every ball the same, bit for bit.
+void expectSameBits(const std::vector<BallState>& a, const std::vector<BallState>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    SCOPED_TRACE("ball " + std::to_string(a[i].number));
+    EXPECT_EQ(a[i].number, b[i].number);
+    EXPECT_EQ(a[i].motion, b[i].motion);
+    const double fa[] = {a[i].position.x, a[i].position.y, a[i].position.z, a[i].velocity.x, a[i].velocity.y,
+                         a[i].velocity.z, a[i].spin.x,     a[i].spin.y,     a[i].spin.z};
+    const double fb[] = {b[i].position.x, b[i].position.y, b[i].position.z, b[i].velocity.x, b[i].velocity.y,
+                         b[i].velocity.z, b[i].spin.x,     b[i].spin.y,     b[i].spin.z};
+    for (int k = 0; k < 9; ++k) EXPECT_TRUE(sameBits(fa[k], fb[k])) << "field " << k << ": " << fa[k] << " " << fb[k];
+  }
+}
+
+// Shows the table's shot at frames `step` seconds apart (with a jitter from `seed`)
+// until it is over; returns the frames shown.
+int showAtFrames(RealTable& table, double step, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> jitter(0.5, 1.5);
+  double t = 0;
+  int frames = 0;
+  while (!table.showAt(t)) {
+    t += step * jitter(random);
+    ++frames;
+    if (frames > 100000) ADD_FAILURE() << "the shot never ends";
+    if (frames > 100000) break;
+  }
+  return frames;
+}
+
+TEST(RealTable, AStrokeEndsBitForBitWhereTheSimulatorLeavesTheBalls) {
+  RealTable table;
+  table.rack(0);
+  ASSERT_EQ(table.strike(aBreak()), "");
+  ASSERT_EQ(table.playing(), 1);
+  showAtFrames(table, 1 / 60.0, 1);
+  EXPECT_EQ(table.playing(), 0);
+
+  physics::Simulator direct;
+  physics::Shot shot = direct.play(physics::standardRack(), aBreak());
+  std::vector<BallState> want = shot.finalStates();
+  ASSERT_NE(want[0].motion, Motion::kPocketed) << "pick a stroke that keeps the cue ball on the table";
+  std::vector<BallState> got(table.balls().begin(), table.balls().end());
+  // The table keeps its balls by number; the simulator in input order, which for the
+  // rack is by number too.
+  for (std::size_t i = 0; i < want.size(); ++i) ASSERT_EQ(want[i].number, static_cast<int>(i));
+  expectSameBits(got, want);
+}
+
+TEST(RealTable, TheOutcomeDoesNotDependOnTheFrameRate) {
+  std::vector<BallState> finals[3];
+  const double steps[3] = {1 / 240.0, 1 / 60.0, 1 / 7.0};
+  for (int r = 0; r < 3; ++r) {
+    RealTable table;
+    table.rack(0);
+    ASSERT_EQ(table.strike(aBreak()), "");
+    EXPECT_GT(showAtFrames(table, steps[r], 10 + r), 1);
+    finals[r] = table.balls();
+  }
+  expectSameBits(finals[0], finals[1]);
+  expectSameBits(finals[0], finals[2]);
+}
+
+TEST(RealTable, RefusesAStrokeTheSimulatorRefusesAndChangesNothing) {
+  RealTable table;
+  table.rack(0);
+  physics::Stroke bad = aBreak();
+  bad.side = 0.7;
+  EXPECT_NE(table.strike(bad), "");
+  EXPECT_EQ(table.playing(), 0);
+  expectSameBits(table.balls(), physics::standardRack());
+}
+
+// The sum of the volumes of the sounds playing at each start never exceeds 1.
+double loudestMoment(const std::vector<double>& times, const std::vector<double>& volumes) {
+  double loudest = 0;
+  for (std::size_t k = 0; k < times.size(); ++k) {
+    double sum = 0;
+    for (std::size_t m = 0; m < times.size(); ++m) {
+      if (times[m] <= times[k] && times[k] < times[m] + ShotSounds::kSoundSeconds) sum += volumes[m];
+    }
+    loudest = std::max(loudest, sum);
+  }
+  return loudest;
+}
+
+TEST(RealTable, SoundsComeAtTheirEventsWithVolumesFromTheImpactSpeed) {
+  SoundScope scope;
+  RealTable table;
+  table.rack(0);
+  ASSERT_EQ(table.strike(aBreak()), "");
+  const std::vector<physics::Event> events = table.shot()->events();
+  // Shown exactly at each event's time, every sound starts on time: its path, in
+  // order, and its planned volume.
+  std::vector<std::string> wantPaths;
+  std::vector<double> wantTimes, wantLoudness;
+  for (const physics::Event& e : events) {
+    if (!ShotSounds::pathFor(e.kind)) continue;
+    wantPaths.push_back(ShotSounds::pathFor(e.kind));
+    wantTimes.push_back(e.time);
+    wantLoudness.push_back(ShotSounds::loudness(e.impactSpeed));
+  }
+  ASSERT_GT(wantPaths.size(), 10u);
+  EXPECT_EQ(wantPaths.front(), "data/hit_cue.wav");
+  ShotSounds plan(events);
+  std::size_t heard = 0;
+  for (const physics::Event& e : events) {
+    table.showAt(e.time);
+    // Nothing plays before its time.
+    for (; heard < scope.paths().size(); ++heard) EXPECT_LE(wantTimes[heard], e.time) << heard;
+  }
+  EXPECT_EQ(scope.paths(), wantPaths);
+  const std::vector<double>& volumes = scope.volumes();
+  ASSERT_EQ(volumes.size(), plan.sounds().size());
+  for (std::size_t i = 0; i < volumes.size(); ++i) {
+    EXPECT_DOUBLE_EQ(volumes[i], plan.sounds()[i].volume) << i;
+    EXPECT_GE(volumes[i], 0) << i;
+    EXPECT_LE(volumes[i], wantLoudness[i]) << i;
+  }
+  // Harder impacts are louder: the loudness grows with the impact speed.
+  EXPECT_LT(ShotSounds::loudness(20), ShotSounds::loudness(80));
+  EXPECT_EQ(ShotSounds::loudness(0), 0);
+  EXPECT_EQ(ShotSounds::loudness(ShotSounds::kFullSpeed * 4), 1);
+  EXPECT_LE(loudestMoment(wantTimes, volumes), 1 + 1e-12);
+}
+
+TEST(ShotSounds, MixingScalesOverlapsToFullScaleAndLeavesLoneSoundsAlone) {
+  struct Case {
+    std::vector<double> times, base, want;
+  } cases[] = {
+      {{0}, {0.8}, {0.8}},
+      {{0, 0}, {1, 1}, {0.5, 0.5}},
+      {{0, 1}, {1, 1}, {1, 1}},
+      {{0, 0.1, 0.2}, {0.5, 0.5, 0.5}, {1 / 3.0, 1 / 3.0, 1 / 3.0}},
+      {{0, 0.3, 0.6}, {0.6, 0.6, 0.6}, {0.5, 0.5, 0.5}},
+      {{0, 0.2}, {0.3, 0.4}, {0.3, 0.4}},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> got = ShotSounds::mix(c.times, c.base);
+    ASSERT_EQ(got.size(), c.want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.want[i], 1e-12) << i;
+  }
+  // Random bursts: never above full scale, never louder than the base volume.
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> at(0, 2), loud(0, 1);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<double> times(1 + random() % 60), base(times.size());
+    for (double& t : times) t = at(random);
+    std::sort(times.begin(), times.end());
+    for (double& v : base) v = loud(random);
+    std::vector<double> got = ShotSounds::mix(times, base);
+    EXPECT_LE(loudestMoment(times, got), 1 + 1e-12) << "round " << round;
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_LE(got[i], base[i]);
+  }
+}
+
+TEST(ShotSounds, LateSoundsAreCappedToWhatIsLeftOfFullScale) {
+  std::vector<physics::Event> events(3);
+  for (physics::Event& e : events) {
+    e.kind = physics::EventKind::kBall;
+    e.impactSpeed = ShotSounds::kFullSpeed;
+  }
+  events[0].time = 0;
+  events[1].time = 0.6;  // planned after the first has ended
+  events[2].time = 1.2;
+  ShotSounds sounds(events);
+  for (const ShotSounds::Sound& s : sounds.sounds()) EXPECT_DOUBLE_EQ(s.volume, 1);
+  // A frame that comes late hands out two at once: together they stay within full scale.
+  EXPECT_EQ(sounds.takeDue(0.5).size(), 1u);
+  std::vector<ShotSounds::Sound> late = sounds.takeDue(0.61);
+  ASSERT_EQ(late.size(), 1u);
+  EXPECT_DOUBLE_EQ(late[0].volume, 0);  // the first still plays at full scale until 0.5 + 0.5
+  std::vector<ShotSounds::Sound> last = sounds.takeDue(5);
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_DOUBLE_EQ(last[0].volume, 1);
+}
+
+TEST(RealTable, ThePushThatReachesTheBallSetsTheSpeedUpToAHardBreak) {
+  struct Case {
+    int pixels;
+    double speed;
+  } cases[] = {{-3, 0}, {0, 0}, {1, 7.5}, {4, 30}, {20, 150}, {40, 300}, {41, 300}, {500, 300}};
+  for (const Case& c : cases) EXPECT_EQ(RealTable::cueSpeed(c.pixels), c.speed) << c.pixels;
+}
+
+}  // namespace
