@@ -63,10 +63,10 @@ def xdotool(*args):
 class Game:
     """One running game process with its window."""
 
-    def __init__(self, binary, cwd, env=None, wrapper=()):
+    def __init__(self, binary, cwd, env=None, wrapper=(), args=()):
         self.out_file = tempfile.TemporaryFile()
         self.err_file = tempfile.TemporaryFile()
-        self.proc = subprocess.Popen([*wrapper, binary], cwd=cwd, env=env,
+        self.proc = subprocess.Popen([*wrapper, binary, *args], cwd=cwd, env=env,
                                      stdout=self.out_file, stderr=self.err_file)
         self.window = None
 

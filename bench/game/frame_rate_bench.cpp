@@ -1,14 +1,19 @@
-// Frame rate of the shot loop: plays break shots in the real game window (the table
-// model, textured balls, status bar) and reports frames per second beside the rate of
-// an empty frame (clear and swap only) measured in the same run, on the same window.
+// Frame rate of shots in the real game window (the table model, textured balls, status
+// bar): break shots on the classic table (its shot loop) and on the real table (the
+// stroke through the window, then the shot's frames from the idle callback), in
+// alternated rounds, beside the rate of an empty frame (clear and swap only) measured
+// in the same run, on the same window. Prints the medians and the median of the paired
+// ratios real / classic (goal: at least 0.95).
 //
 // Run from the project root (it reads data/) with a display, e.g.
-//   scripts/with-xvfb build/bench/game/frame_rate_bench [shots]
+//   scripts/with-xvfb build/bench/game/frame_rate_bench [rounds] [classic shots per round]
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "game/ball_rack.h"
 #include "game/pool_table.h"
@@ -25,10 +30,56 @@ double seconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Rate {
+  int frames;
+  double seconds;
+  double fps() const { return frames / seconds; }
+};
+
+// Break shots on the classic table: re-rack, strike straight up the table at speed 8
+// (fast enough to reach the rack, slow enough not to step past ball 1), play it out.
+Rate classicBreaks(GameWindow& window, int shots) {
+  int framesBefore = window.frames;
+  auto start = Clock::now();
+  for (int s = 0; s < shots; ++s) {
+    window.tableView()->newRack();
+    window.tableView()->table->rack->balls[0].setVelocity(0, 8);
+    window.runShot();
+  }
+  return Rate{window.frames - framesBefore, seconds(start, Clock::now())};
+}
+
+// One hard break on the real table, struck by a 40-pixel push in Hit mode (the
+// simulation of the whole shot is part of that stroke's frame), then its frames from
+// the idle callback. The shot's clock is moved on by a 60th of a second before each
+// frame besides the time the frame takes, so that a break of several seconds is shown
+// in a few hundred frames instead of playing in real time.
+Rate realBreak(GameWindow& window) {
+  window.tableView()->newRack();
+  int framesBefore = window.frames;
+  auto start = Clock::now();
+  window.keyboard('1', 0, 0);
+  window.mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
+  window.motion(300, 260);
+  while (window.realShot) {
+    window.startTime -= 16;
+    window.idle();
+  }
+  window.idle();  // the statistics line
+  return Rate{window.frames - framesBefore, seconds(start, Clock::now())};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int shots = argc > 1 ? std::atoi(argv[1]) : 5;
+  int rounds = argc > 1 ? std::atoi(argv[1]) : 11;
+  int shots = argc > 2 ? std::atoi(argv[2]) : 5;
   glutInit(&argc, argv);
   GameWindow window("TORV - Zelbar v0.9", 600, 512, GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH,
                     CB_KEYBOARD | CB_MOUSE | CB_MOTION);
@@ -38,37 +89,53 @@ int main(int argc, char** argv) {
   textures.loadBalls();
   window.reshape(600, 512);
   for (int i = 0; i < 10; ++i) glutMainLoopEvent();
+  // The statistics lines of the shots would mix with the report.
+  std::FILE* saved = stdout;
+  stdout = std::fopen("/dev/null", "w");
 
-  // Break shots: re-rack, strike straight up the table at speed 8 (fast enough to reach
-  // the rack, slow enough not to step past ball 1), play it out.
-  int framesBefore = window.frames;
-  auto start = Clock::now();
-  for (int s = 0; s < shots; ++s) {
-    window.tableView()->newRack();
-    window.tableView()->table->rack->balls[0].setVelocity(0, 8);
-    window.runShot();
+  std::vector<double> classicFps, realFps, ratios;
+  int classicFrames = 0, realFrames = 0;
+  double classicSeconds = 0;
+  for (int r = 0; r < rounds; ++r) {
+    window.useRealTable(0, 0);
+    Rate classic = classicBreaks(window, shots);
+    window.useRealTable(1, 0);
+    Rate real = realBreak(window);
+    classicFps.push_back(classic.fps());
+    realFps.push_back(real.fps());
+    ratios.push_back(real.fps() / classic.fps());
+    classicFrames += classic.frames;
+    classicSeconds += classic.seconds;
+    realFrames += real.frames;
   }
-  double tableSeconds = seconds(start, Clock::now());
-  int tableFrames = window.frames - framesBefore;
 
-  // The same number of empty frames on the same window.
-  start = Clock::now();
-  for (int f = 0; f < tableFrames; ++f) {
+  // As many empty frames as one round of classic shots, on the same window.
+  const int emptyFrames = classicFrames / rounds;
+  auto start = Clock::now();
+  for (int f = 0; f < emptyFrames; ++f) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glutSwapBuffers();
   }
   glFinish();
   double emptySeconds = seconds(start, Clock::now());
 
-  double tableFps = tableFrames / tableSeconds;
-  double emptyFps = tableFrames / emptySeconds;
+  std::fclose(stdout);
+  stdout = saved;
+  double tableFps = median(classicFps);
+  double emptyFps = emptyFrames / emptySeconds;
+  double ratio = median(ratios);
   std::printf("renderer:        %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  std::printf("break shots:     %d shots, %d frames in %.3f s\n", shots, tableFrames, tableSeconds);
-  std::printf("table scene:     %.1f frames/s\n", tableFps);
+  std::printf("rounds:          %d, each %d classic break shots then one real-table break\n", rounds, shots);
+  std::printf("classic breaks:  %d frames in %.3f s\n", classicFrames, classicSeconds);
+  std::printf("real breaks:     %d frames\n", realFrames);
+  std::printf("table scene:     %.1f frames/s (classic, median of rounds)\n", tableFps);
+  std::printf("real table:      %.1f frames/s (median of rounds)\n", median(realFps));
   std::printf("empty frame:     %.1f frames/s\n", emptyFps);
   std::printf("table / empty:   %.3f\n", tableFps / emptyFps);
+  std::printf("real / classic:  %.3f (median of the paired ratios; goal >= 0.95: %s)\n", ratio,
+              ratio >= 0.95 ? "met" : "NOT met");
   std::printf("goal (>= 60 fps): %s\n", tableFps >= 60 ? "met" : "NOT met");
   texture_set = nullptr;
   std::fflush(stdout);
-  std::_Exit(tableFps >= 60 ? 0 : 1);
+  std::_Exit(tableFps >= 60 && ratio >= 0.95 ? 0 : 1);
 }

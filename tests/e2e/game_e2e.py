@@ -24,12 +24,12 @@ def check(condition, message):
         raise AssertionError(message)
 
 
-def start(cwd=SOURCE_DIR, env_extra=None, wrapper=()):
+def start(cwd=SOURCE_DIR, env_extra=None, wrapper=(), args=()):
     env = dict(os.environ)
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     env["ZELBAR_GL_CHECK"] = "1"
     env.update(env_extra or {})
-    game = xdrive.Game(BINARY, cwd=cwd, env=env, wrapper=wrapper)
+    game = xdrive.Game(BINARY, cwd=cwd, env=env, wrapper=wrapper, args=args)
     return game
 
 
@@ -297,6 +297,33 @@ def case_resize():
         no_gl_errors(game)
         check(game.proc.poll() is None, "game died while resizing")
         quit_game(game)
+    finally:
+        game.kill()
+
+
+def case_real_table():
+    """--table real: a hard break plays in real time, frame after frame, while the
+    window goes on answering: `q` in the middle of the shot quits at once."""
+    game = started(args=("--table", "real"))
+    try:
+        welcome = game.screenshot()
+        game.key("1")
+        wait_redraw(game, welcome, "Hit mode")
+        w, h = game.geometry()
+        game.drag(w // 2, h - 60, w // 2, h - 220, steps=4)  # 40 pixels a step: the hardest break
+        struck = time.time()
+        first = game.screenshot()
+        time.sleep(0.3)
+        second = game.screenshot()
+        check(difference(first, second) > 0.002, "the balls did not move between two moments of the shot")
+        # A break of several seconds on the clock is still rolling after one.
+        while time.time() - struck < 1.0:
+            time.sleep(0.05)
+        check(not STATS.search(game.stdout()), "the shot ended within a second: " + game.stdout())
+        quitting = time.time()
+        quit_game(game)
+        check(time.time() - quitting < 3, "q took %.1f s to quit during the shot" % (time.time() - quitting))
+        no_gl_errors(game)
     finally:
         game.kill()
 

@@ -1,10 +1,12 @@
 // The SDL2_mixer sound layer: quiet without a device, requests that return at once
-// and overlap, one decoding per file, and real samples through SDL's disk driver.
+// and overlap, one decoding per file, and real samples through SDL's disk driver, at
+// the volume asked for.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -151,6 +153,59 @@ TEST_F(MixerSoundTest, MoreRequestsThanChannelsAreDroppedNotQueued) {
   ASSERT_EQ(sound.isOpen(), 1);
   for (int i = 0; i < MixerSound::kChannels + 4; ++i) sound.play(file("long.wav").c_str());
   EXPECT_EQ(sound.playingCount(), MixerSound::kChannels);
+}
+
+// Waits (at a real device's pace) until nothing plays any more; false after 10 s.
+bool waitUntilQuiet(const MixerSound& sound) {
+  for (int i = 0; i < 500 && sound.playingCount() > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return sound.playingCount() == 0;
+}
+
+// The 16-bit signed samples the disk driver wrote to path.
+std::vector<std::int16_t> samplesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
+TEST_F(MixerSoundTest, AVolumeScalesTheSamplesAndAPlainRequestPlaysAtFullVolume) {
+  ASSERT_TRUE(writeToneWav(file("tone.wav"), 0.25));
+  const std::string out = file("out.raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  {
+    MixerSound sound;
+    ASSERT_EQ(sound.isOpen(), 1);
+    // A quarter of the volume, then the same channel without a volume.
+    sound.play(file("tone.wav").c_str(), 0.25);
+    ASSERT_TRUE(waitUntilQuiet(sound));
+    sound.play(file("tone.wav").c_str());
+    ASSERT_TRUE(waitUntilQuiet(sound));
+  }
+  std::vector<std::int16_t> samples = samplesOf(out);
+  std::size_t first = 0, last = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] == 0) continue;
+    if (!first) first = i;
+    last = i;
+  }
+  ASSERT_GT(last, first);
+  // The two tones lie at the two ends of the sound written; an eighth of the span is
+  // shorter than either.
+  const std::size_t part = (last - first) / 8;
+  auto peak = [&](std::size_t from, std::size_t to) {
+    int most = 0;
+    for (std::size_t i = from; i < to; ++i) most = std::max(most, std::abs(static_cast<int>(samples[i])));
+    return most;
+  };
+  const int quiet = peak(first, first + part);
+  const int loud = peak(last - part, last + 1);
+  EXPECT_GT(loud, 5000);
+  EXPECT_NEAR(static_cast<double>(quiet) / loud, 0.25, 0.03) << quiet << " " << loud;
 }
 
 TEST_F(MixerSoundTest, ARealWavComesOutOfTheDiskDriverAsNonSilentSamples) {
