@@ -31,7 +31,7 @@ std::vector<BallState> practiceRack() {
 }  // namespace
 
 RealGame::RealGame(RealTable* table, UserFile scoreFile)
-    : kind(FREE_PLAY), onePlayer(0), replaying(false), table(table), scores(std::move(scoreFile)) {}
+    : kind(FREE_PLAY), onePlayer(0), table(table), scores(std::move(scoreFile)) {}
 
 std::string RealGame::loadBest() {
   std::string message = best.load(scores);
@@ -53,7 +53,7 @@ void RealGame::start(Kind k) {
   onePlayer = SinglePlayer(best.strokes);
   practiceNote.clear();
   history.clear();
-  replaying = false;
+  awaitingRules = false;
   rackTable();
 }
 
@@ -61,6 +61,7 @@ void RealGame::rerack() {
   if (kind == TWO_PLAYERS && eightBall.rerackOffered) {
     eightBall.rerack();
     history.clear();
+    awaitingRules = false;
     table->rack(1);
     eightBall.newRack = false;
     return;
@@ -73,15 +74,13 @@ std::string RealGame::strike(const physics::Stroke& stroke) {
   std::string why = table->strike(stroke);
   if (!why.empty()) return why;
   history.push_back(std::move(before));
-  replaying = false;
+  awaitingRules = true;
   return "";
 }
 
 std::string RealGame::shotOver() {
-  if (replaying) {
-    replaying = false;
-    return "";
-  }
+  if (!awaitingRules) return "";
+  awaitingRules = false;
   // The shot just shown is the table's last one; its events decide.
   const physics::Shot* shot = table->lastShot();
   if (!shot) return "";
@@ -128,9 +127,7 @@ std::string RealGame::shotOver() {
 }
 
 int RealGame::replay() {
-  if (!table->replay()) return 0;
-  replaying = true;
-  return 1;
+  return table->replay();
 }
 
 int RealGame::undo() {
@@ -141,7 +138,7 @@ int RealGame::undo() {
   table->forgetLastShot();
   eightBall = back.eightBall;
   onePlayer = back.onePlayer;
-  replaying = false;
+  awaitingRules = false;
   return 1;
 }
 

@@ -60,7 +60,6 @@ class RealGame {
   Kind kind;             // the game in play
   EightBall eightBall;   // the two-player game's state
   SinglePlayer onePlayer;  // the one-player game's state
-  bool replaying;        // the shot shown is a replay
 
  private:
   struct Snapshot {
@@ -77,4 +76,6 @@ class RealGame {
   BestScore best;
   std::vector<Snapshot> history;   // tables before each stroke since the rack
   std::string practiceNote;        // the last practice stroke's result
+  bool awaitingRules = false;      // a struck shot has not been judged yet (a replay
+                                   // or a re-rack is never judged)
 };

@@ -63,13 +63,15 @@ bool tableOption(int argc, char** argv, int i, const char** value, int* words) {
 
 }  // namespace
 
-CommandLine::CommandLine(int argc, char** argv) : help(0), wantVersion(0), realTable(0) {
+CommandLine::CommandLine(int argc, char** argv)
+    : help(0), wantVersion(0), realTable(0), tableGiven(0) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) help = 1;
     if (std::strcmp(argv[i], "--version") == 0) wantVersion = 1;
     const char* value = nullptr;
     int words = 1;
     if (!tableOption(argc, argv, i, &value, &words)) continue;
+    tableGiven = 1;
     if (value && std::strcmp(value, "real") == 0) {
       realTable = 1;
     } else if (value && std::strcmp(value, "classic") == 0) {
