@@ -424,9 +424,11 @@ void PoolTable::drawGuide() const {
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
   glDisable(GL_LIGHTING);
   glDisable(GL_TEXTURE_2D);
+  // Over everything drawn so far: the cloth of the table model lies a little above the
+  // balls' lowest points, and a guide hidden under it would be no guide.
+  glDisable(GL_DEPTH_TEST);
   glLineWidth(2);
-  // Just above the felt, below the balls' centres: the lines lie on the cloth.
-  const float z = static_cast<float>(-table_measures::kBallRadius + 0.05);
+  const float z = static_cast<float>(-table_measures::kBallRadius);
   glColor3f(1, 1, 1);
   glBegin(GL_LINE_STRIP);
   for (const physics::Vec3& p : guide.path) glVertex3f(static_cast<float>(p.x), static_cast<float>(p.y), z);

@@ -113,6 +113,10 @@ class PoolTable {
   GLuint listBase;      // three names: unused, outline view, cue stick
   GLuint modelList;     // the table model
   float modelDrop;      // how far the model is lowered: half its depth − 2.25 + 0.6
+  double pickModel[16];       // the rack frame's modelview at the last draw
+  double pickProjection[16];  // and its projection
+  int pickViewport[4];        // and the viewport
+  int pickValid;              // a frame has been drawn
 
  private:
   // The strike on the real table, for the push of `amount` pixels that reached the
@@ -126,8 +130,4 @@ class PoolTable {
   // before a frame was drawn or when the ray misses the plane.
   bool feltPoint(int x, int y, double* tableX, double* tableY) const;
 
-  double pickModel[16];       // the rack frame's modelview at the last draw
-  double pickProjection[16];  // and its projection
-  int pickViewport[4];        // and the viewport
-  int pickValid;              // a frame has been drawn
 };

@@ -70,7 +70,8 @@ void RealGame::rerack() {
 }
 
 std::string RealGame::strike(const physics::Stroke& stroke) {
-  Snapshot before{table->balls(), eightBall, onePlayer};
+  Snapshot before{table->balls(), {}, eightBall, onePlayer};
+  table->rollAngles(before.roll);
   std::string why = table->strike(stroke);
   if (!why.empty()) return why;
   history.push_back(std::move(before));
@@ -135,6 +136,7 @@ int RealGame::undo() {
   Snapshot back = std::move(history.back());
   history.pop_back();
   table->setBalls(back.balls);
+  table->setRollAngles(back.roll);
   table->forgetLastShot();
   eightBall = back.eightBall;
   onePlayer = back.onePlayer;

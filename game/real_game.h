@@ -64,6 +64,7 @@ class RealGame {
  private:
   struct Snapshot {
     std::vector<physics::BallState> balls;
+    double roll[16][2];
     EightBall eightBall;
     SinglePlayer onePlayer;
   };

@@ -161,6 +161,21 @@ int RealTable::setBalls(const std::vector<BallState>& balls) {
   return 0;
 }
 
+void RealTable::rollAngles(double out[16][2]) const {
+  for (int n = 0; n < kBalls; ++n) {
+    out[n][0] = roll[n][0];
+    out[n][1] = roll[n][1];
+  }
+}
+
+void RealTable::setRollAngles(const double angles[16][2]) {
+  for (int n = 0; n < kBalls; ++n) {
+    roll[n][0] = angles[n][0];
+    roll[n][1] = angles[n][1];
+  }
+  drive(resting, 0);
+}
+
 int RealTable::replay() {
   if (!last || current) return 0;
   std::unique_ptr<physics::Shot> again = std::make_unique<physics::Shot>(*last);

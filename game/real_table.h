@@ -49,6 +49,10 @@ class RealTable {
   // leaves it) flips its mark on the status bar back. For undo, ball in hand and the
   // practice table. Returns 0.
   int setBalls(const std::vector<physics::BallState>& balls);
+  // The drawn balls' roll angles about x and y, degrees (index = number), and putting
+  // them back: undo shows the balls turned as they were.
+  void rollAngles(double out[16][2]) const;
+  void setRollAngles(const double angles[16][2]);
   // Shows the last shot again from its start (the balls go back to where it began and
   // end where it ended). Returns 1 when there was a finished shot to replay, else 0.
   int replay();
