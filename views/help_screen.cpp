@@ -41,7 +41,7 @@ constexpr HelpLine kHelpLines[] = {
 constexpr HelpLine kKeysLines[] = {
     {3.5f, "                 Zelbar v0.9 - More Keys"},
     {3, " _____________________________________________________"},
-    {6, "   'x' - Switch between the classic and the real table."},
+    {6, "   'x' - Classic or real table (balls at rest)."},
     {3, "   'g' - Aim guide on/off (real table)."},
     {3, "   'u' - Undo the last stroke (real table)."},
     {3, "   'r' - Replay the last shot (real table)."},
