@@ -6,7 +6,10 @@
 
 #include <GL/gl.h>
 
+#include <string>
+
 class BallRack;
+class RealGame;
 class RealTable;
 class StatusBar;
 
@@ -42,6 +45,25 @@ class PoolTable {
   // radius, right and up; each stays within -5..5 (the miscue limit, half a radius).
   // Returns 0.
   int moveTip(int sideTenths, int heightTenths);
+  // Starts a game on the real table: 0 free play, 1 the one-player game, 2 practice,
+  // 3 eight-ball for two (RealGame::Kind). Returns 0.
+  int startGame(int kind);
+  // The real table's shot has been shown to its end: the game's rules decide. Returns ""
+  // or a line for the player (a score that could not be saved).
+  std::string shotOver();
+  // The message for the game in play on the real table; "" in free play.
+  std::string gameStatus() const;
+  // The ball a press at window pixel (x, y) (origin bottom left) lands on, when the
+  // game lets the player move it by hand; else -1. Needs a frame drawn before.
+  int pickBall(int x, int y) const;
+  // Moves ball `number` under window pixel (x, y) when it fits there. Returns 1 when moved.
+  int dragBall(int number, int x, int y);
+  // Undo and replay on the real table (RealGame). Each returns 1 when done.
+  int undo();
+  int replay();
+  // The speed the push of `amount` pixels gives the cue ball, as a share of the hardest
+  // stroke (0..1).
+  double pushPower(int amount) const;
   // Turns the stick by whole degrees about the cue ball (never wrapped). Returns 0.
   int turnStick(int degrees);
   // Pushes the stick by amount × 0.25 table units; when its tip passes the cue ball's
@@ -72,7 +94,10 @@ class PoolTable {
 
   BallRack* rack;       // owned
   RealTable* real;      // owned: the real table's states and shots, driving `rack`
+  RealGame* game;       // owned: the games on the real table
   int realInPlay;       // the real table is in play (else the classic one)
+  int aimGuide;         // draw the aim guide on the real table while aiming
+  int guideAmount;      // the push (pixels) the guide plays its stroke with
   int tipSide;          // cue tip's contact point right of centre, tenths of a radius
   int tipHeight;        // cue tip's contact point above centre, tenths of a radius
   float originX;        // rack origin x (0)
@@ -88,9 +113,21 @@ class PoolTable {
   GLuint listBase;      // three names: unused, outline view, cue stick
   GLuint modelList;     // the table model
   float modelDrop;      // how far the model is lowered: half its depth − 2.25 + 0.6
+  double pickModel[16];       // the rack frame's modelview at the last draw
+  double pickProjection[16];  // and its projection
+  int pickViewport[4];        // and the viewport
+  int pickValid;              // a frame has been drawn
 
  private:
   // The strike on the real table, for the push of `amount` pixels that reached the
   // ball. Returns 1 when the stroke is played.
   int strikeReal(int amount);
+  // The direction the stick points the stroke in, a unit vector on the table.
+  void aim(double* aimX, double* aimY) const;
+  // Draws the aim guide in the rack's frame (balls' centres at z 0).
+  void drawGuide() const;
+  // Window pixel (x, y) to the felt plane at the balls' centres, table units. False
+  // before a frame was drawn or when the ray misses the plane.
+  bool feltPoint(int x, int y, double* tableX, double* tableY) const;
+
 };

@@ -40,6 +40,7 @@ RealTable::~RealTable() = default;
 
 int RealTable::rack(int markRow) {
   current.reset();
+  last.reset();
   sounds = ShotSounds();
   shownAt = 0;
   for (const BallState& b : physics::standardRack()) resting[b.number] = b;
@@ -63,6 +64,7 @@ std::string RealTable::strike(const physics::Stroke& stroke) {
   std::string why = sim.check(onTable, stroke);
   if (!why.empty()) return why;
   current = std::make_unique<physics::Shot>(sim.play(onTable, stroke));
+  lastStart = resting;
   sounds = ShotSounds(current->events());
   shownAt = 0;
   return "";
@@ -91,7 +93,7 @@ int RealTable::showAt(double seconds) {
 
 void RealTable::finish() {
   for (const BallState& b : current->finalStates()) resting[b.number] = b;
-  current.reset();
+  last = std::move(current);
   shownAt = 0;
   BallState& cue = resting[0];
   if (cue.motion != Motion::kPocketed) return;
@@ -137,6 +139,55 @@ void RealTable::drive(const std::vector<BallState>& states, double dt) {
     ball.rollY = static_cast<int>(roll[n][1]);
   }
 }
+
+int RealTable::setBalls(const std::vector<BallState>& balls) {
+  current.reset();
+  sounds = ShotSounds();
+  shownAt = 0;
+  StatusBar* bar = rackBalls ? rackBalls->statusBar : nullptr;
+  for (const BallState& b : balls) {
+    if (b.number < 0 || b.number >= kBalls) continue;
+    const bool wasOn = resting[b.number].motion != Motion::kPocketed;
+    const bool isOn = b.motion != Motion::kPocketed;
+    resting[b.number] = b;
+    if (!rackBalls || wasOn == isOn) continue;
+    // Each drop flipped the ball's mark once; coming back flips it back.
+    if (b.number >= 1 && bar) bar->markBall(b.number, -1);
+    if (isOn) rackBalls->balls[b.number].setNumber(b.number);
+    else rackBalls->balls[b.number].setNumber(-1);
+  }
+  if (bar) bar->buildBallRow();
+  drive(resting, 0);
+  return 0;
+}
+
+void RealTable::rollAngles(double out[16][2]) const {
+  for (int n = 0; n < kBalls; ++n) {
+    out[n][0] = roll[n][0];
+    out[n][1] = roll[n][1];
+  }
+}
+
+void RealTable::setRollAngles(const double angles[16][2]) {
+  for (int n = 0; n < kBalls; ++n) {
+    roll[n][0] = angles[n][0];
+    roll[n][1] = angles[n][1];
+  }
+  drive(resting, 0);
+}
+
+int RealTable::replay() {
+  if (!last || current) return 0;
+  std::unique_ptr<physics::Shot> again = std::make_unique<physics::Shot>(*last);
+  setBalls(lastStart);
+  current = std::move(again);
+  sounds = ShotSounds(current->events());
+  return 1;
+}
+
+const physics::Shot* RealTable::lastShot() const { return last.get(); }
+
+void RealTable::forgetLastShot() { last.reset(); }
 
 int RealTable::playing() const { return current ? 1 : 0; }
 

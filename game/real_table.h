@@ -44,6 +44,22 @@ class RealTable {
   // progress any more, else 0.
   int showAt(double seconds);
 
+  // Puts the balls at rest as given (16, index = number), dropping any shot in
+  // progress: the rack's balls follow, and a ball that comes back onto the table (or
+  // leaves it) flips its mark on the status bar back. For undo, ball in hand and the
+  // practice table. Returns 0.
+  int setBalls(const std::vector<physics::BallState>& balls);
+  // The drawn balls' roll angles about x and y, degrees (index = number), and putting
+  // them back: undo shows the balls turned as they were.
+  void rollAngles(double out[16][2]) const;
+  void setRollAngles(const double angles[16][2]);
+  // Shows the last shot again from its start (the balls go back to where it began and
+  // end where it ended). Returns 1 when there was a finished shot to replay, else 0.
+  int replay();
+  // The last shot shown to its end (replay() shows it again), or null. Owned by the table.
+  const physics::Shot* lastShot() const;
+  // Drops the last shot: after an undo there is nothing to replay.
+  void forgetLastShot();
   // 1 while a struck shot has not been shown to its end.
   int playing() const;
   // The sixteen balls at rest between shots, index = ball number (pocketed balls have
@@ -73,6 +89,8 @@ class RealTable {
   BallRack* rackBalls;                          // not owned; may be null
   std::vector<physics::BallState> resting;      // 16, index = number
   std::unique_ptr<physics::Shot> current;       // owned; null between shots
+  std::unique_ptr<physics::Shot> last;          // owned; the last shot shown to its end
+  std::vector<physics::BallState> lastStart;    // 16: the balls where `last` began
   ShotSounds sounds;                            // the sounds of the current shot
   double shownAt = 0;                           // seconds of the last showAt
   double roll[16][2] = {};                      // drawn roll about x and y, degrees

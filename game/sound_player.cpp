@@ -14,11 +14,11 @@ SoundPlayer::SoundPlayer(std::unique_ptr<SoundOutput> out) : enabled(1), output(
 SoundPlayer::~SoundPlayer() = default;
 
 int SoundPlayer::play(const char* path) {
-  if (enabled) output->play(path);
+  if (enabled && !muted) output->play(path);
   return enabled;
 }
 
 int SoundPlayer::play(const char* path, double volume) {
-  if (enabled) output->play(path, volume);
+  if (enabled && !muted) output->play(path, volume);
   return enabled;
 }

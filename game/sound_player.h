@@ -27,6 +27,7 @@ class SoundPlayer {
   int play(const char* path, double volume);
 
   int enabled;  // 1: requests are carried out; set by the constructors, never cleared by the game
+  int muted = 0;  // 1: the player turned all sound off (requests are dropped)
 
  private:
   std::unique_ptr<SoundOutput> output;  // owned; never null

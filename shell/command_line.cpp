@@ -23,18 +23,28 @@ constexpr const char* kControls =
     "                 and upward pushes it into the cue ball\n"
     "  SPACE          Stick mode on or off\n"
     "  1              Hit mode on or off\n"
-    "  a              re-rack the balls\n"
+    "  a              re-rack the balls (on the real table: the game in play)\n"
     "  h              help screen on or off\n"
     "  i              intro picture on or off\n"
     "  w              wireframe on or off\n"
     "  t              ball pictures on or off\n"
     "  x              classic or real table (when the balls are at rest; re-racks)\n"
     "  arrow keys     real table, Hit mode: move the cue tip's contact point (spin)\n"
+    "  g              real table: aim guide on or off\n"
+    "  u              real table: undo the last stroke (back to the rack)\n"
+    "  r              real table: replay the last shot\n"
+    "  m              sound off or on\n"
+    "  F1             the panel of these added keys\n"
+    "  drag a ball    real table, ball in hand (Table mode): place the cue ball\n"
     "  q, ESC         quit (exit status 1)\n"
     "  right button   menu\n"
     "\n"
     "--table real starts on the real table (continuous-time physics with spin, played\n"
-    "at real speed); --table classic, the default, on the classic one.\n"
+    "at real speed); --table classic, on the classic one. Without --table the game\n"
+    "starts on the table played last (classic the first time). On the real table the\n"
+    "menu's New Game, Practice and 2-Player start their games (see the README).\n"
+    "Settings (table, mute, aim guide) are kept in $XDG_CONFIG_HOME/zelbar/settings,\n"
+    "the best one-player score in $XDG_DATA_HOME/zelbar/best-score.\n"
     "GLUT's own options (-display NAME, -geometry WxH+X+Y, -iconic, ...) work as usual.\n"
     "\n";
 
@@ -65,13 +75,15 @@ bool tableOption(int argc, char** argv, int i, const char** value, int* words) {
 
 }  // namespace
 
-CommandLine::CommandLine(int argc, char** argv) : help(0), wantVersion(0), realTable(0) {
+CommandLine::CommandLine(int argc, char** argv)
+    : help(0), wantVersion(0), realTable(0), tableGiven(0) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) help = 1;
     if (std::strcmp(argv[i], "--version") == 0) wantVersion = 1;
     const char* value = nullptr;
     int words = 1;
     if (!tableOption(argc, argv, i, &value, &words)) continue;
+    tableGiven = 1;
     if (value && std::strcmp(value, "real") == 0) {
       realTable = 1;
     } else if (value && std::strcmp(value, "classic") == 0) {

@@ -31,6 +31,7 @@ class CommandLine {
   int help;               // --help was given
   int wantVersion;        // --version was given
   int realTable;          // --table real: start on the real table (the last --table wins)
+  int tableGiven;         // a --table option was given (else the player's setting holds)
   std::string tableError; // a --table without a value or with one other than real or
                           // classic: the line to print before ending with status 2
 };

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "game/sound_player.h"
 #include "game/table_measures.h"
 #include "views/status_bar.h"
 #include "views/table_view.h"
@@ -47,11 +48,14 @@ GameWindow::GameWindow(const char* title, int width, int height, unsigned displa
       endTime(0),
       loading(0),
       heldIdle(-1),
-      realShot(0) {
+      realShot(0),
+      movingBall(-1) {
   panels[0] = new TableView(0, 0, width, height - kStatusHeight);
   panels[1] = new StatusBar(0, height - kStatusHeight, width);
   statusBar()->setMessage("Welcome .. ", 1);
   tableView()->attachStatusBar(statusBar());
+  // F1 and the arrow keys of the real table: keys GLUT sends apart from characters.
+  register_callbacks(CB_SPECIAL, 1, 0, 1000);
   glClearColor(0, 0, 0, 1);
 }
 
@@ -101,17 +105,59 @@ int GameWindow::keyboard(unsigned char key, int, int) {
       tableView()->showHelp(0);
       display();
       break;
-    case '1':
+    case '1': {
       hitMode = !hitMode;
       stickMode = 1;
       tableView()->showStick(1);
       tableView()->showIntro(0);
       tableView()->showHelp(0);
-      setStatus("Ready to hit:");
+      tableView()->showPower(hitMode, 0);
+      // In a game on the real table whose turn it is matters more than the mode.
+      const std::string game = tableView()->gameStatus();
+      setStatus(game.empty() ? "Ready to hit:" : game.c_str());
       display();
       break;
+    }
     case 'a':
-      menu(kPractice);
+      if (tableView()->realTable()) {
+        // The game in play from its start (or the re-rack an illegal break offers).
+        busy = 1;
+        tableView()->newRack();
+        display();
+        runShot();
+      } else {
+        menu(kPractice);
+      }
+      break;
+    case 'g':
+      settings.aimGuide = tableView()->setAimGuide(!settings.aimGuide) != 0;
+      saveSettings();
+      setStatus(settings.aimGuide ? "Aim guide on" : "Aim guide off");
+      display();
+      break;
+    case 'm':
+      settings.mute = !settings.mute;
+      if (sound_player) sound_player->muted = settings.mute;
+      saveSettings();
+      setStatus(settings.mute ? "Sound off" : "Sound on");
+      display();
+      break;
+    case 'u':
+      if (!realShot && tableView()->undo()) {
+        const std::string game = tableView()->gameStatus();
+        setStatus(game.empty() ? "Ready to hit:" : game.c_str());
+        display();
+      }
+      break;
+    case 'r':
+      if (!realShot && tableView()->replay()) {
+        hitMode = 0;
+        stickMode = 0;
+        tableView()->showStick(0);
+        tableView()->showPower(0, 0);
+        busy = 1;
+        runShot();
+      }
       break;
     case 'h':
       menu(kHelp);
@@ -127,7 +173,11 @@ int GameWindow::keyboard(unsigned char key, int, int) {
       break;
     case 'x':
       // Only with the balls at rest: a shot in progress plays on.
-      if (!realShot) useRealTable(!tableView()->realTable(), 1);
+      if (!realShot) {
+        useRealTable(!tableView()->realTable(), 1);
+        settings.realTable = tableView()->realTable() != 0;
+        saveSettings();
+      }
       break;
     default:
       break;
@@ -155,7 +205,12 @@ int GameWindow::menu(int value) {
     case kPractice:
     case kTwoPlayer:
       busy = 1;
-      tableView()->newRack();
+      // On the real table each entry starts its own game; the classic one re-racks.
+      if (tableView()->realTable()) {
+        tableView()->startGame(value == kNewGame ? 1 : value == kPractice ? 2 : 3);
+      } else {
+        tableView()->newRack();
+      }
       display();
       break;
     case kHelp:
@@ -186,6 +241,11 @@ int GameWindow::menu(int value) {
 }
 
 int GameWindow::special(int key, int, int) {
+  if (key == GLUT_KEY_F1) {
+    tableView()->showKeys(-1);
+    display();
+    return 0;
+  }
   if (!hitMode || !tableView()->realTable()) return 0;
   switch (key) {
     case GLUT_KEY_LEFT:
@@ -208,8 +268,8 @@ int GameWindow::special(int key, int, int) {
 }
 
 int GameWindow::useRealTable(int on, int announce) {
-  register_callbacks(CB_SPECIAL, on ? 1 : 0, 0, 1000);
   tableView()->setRealTable(on ? 1 : 0, announce);
+  tableView()->showPower(0, 0);
   if (!announce) return 0;
   tableView()->showIntro(0);
   tableView()->showHelp(0);
@@ -224,22 +284,35 @@ int GameWindow::mouse(int button, int state, int x, int y) {
     mouseDown = 1;
     lastX = x;
     lastY = y;
+    // Ball in hand: a press on a ball the game lets the player move takes it along
+    // instead of the camera.
+    movingBall = hitMode || realShot ? -1 : tableView()->pickBall(x, glutGet(GLUT_WINDOW_HEIGHT) - 1 - y);
   } else {
     mouseDown = 0;
+    movingBall = -1;
   }
   return 0;
 }
 
 int GameWindow::motion(int x, int y) {
   if (!mouseDown) return 0;
+  if (movingBall >= 0) {
+    if (tableView()->dragBall(movingBall, x, glutGet(GLUT_WINDOW_HEIGHT) - 1 - y)) display();
+    lastX = x;
+    lastY = y;
+    return 0;
+  }
   if (hitMode) {
     // No stroke while a real-table shot is still rolling.
     if (y != lastY && !realShot && tableView()->pushStick(lastY - y)) {
       hitMode = 0;
       stickMode = 0;
       mouseDown = 0;
+      tableView()->showPower(0, 0);
       busy = 1;
       runShot();
+    } else if (hitMode && y != lastY) {
+      tableView()->showPower(1, lastY - y);
     }
     if (x != lastX) tableView()->turnStick(x - lastX);
   } else {
@@ -319,6 +392,13 @@ void GameWindow::requestIdle(int on) {
   // the ball pictures and "Welcome:" would never come.
   if (loading) heldIdle = on;
   else register_callbacks(CB_IDLE, on, 0, 1000);
+}
+
+void GameWindow::saveSettings() {
+  // A game started without the player's files (tests, tools) keeps nothing.
+  if (settingsFile.path().empty()) return;
+  const std::string trouble = settings.save(settingsFile);
+  if (!trouble.empty()) writeConsoleLine(stderr, (trouble + "\n").c_str());
 }
 
 int GameWindow::setStatus(const char* text) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/player_settings.h"
+#include "platform/user_file.h"
 #include "shell/glut_window.h"
 
 class Panel;
@@ -24,8 +26,8 @@ class GameWindow : public GlutWindow {
   // Table view below, 26-pixel status bar along the top. Returns 0.
   int reshape(int width, int height) override;
   int keyboard(unsigned char key, int x, int y) override;
-  // Arrow keys in Hit mode on the real table: move the cue tip's contact point by a
-  // tenth of the ball's radius. Registered only while the real table is in play.
+  // F1 shows or hides the panel of added keys. Arrow keys in Hit mode on the real
+  // table move the cue tip's contact point by a tenth of the ball's radius.
   int special(int key, int x, int y) override;
   int mouse(int button, int state, int x, int y) override;
   // Drags with the left button: camera in Table and Stick mode, stick in Hit mode.
@@ -76,10 +78,16 @@ class GameWindow : public GlutWindow {
   int loading;             // the start-up loader holds the idle slot
   int heldIdle;            // idle change held back while loading: -1 none, 0 off, 1 statistics
   int realShot;            // a real-table shot is being shown by the idle callback
+  int movingBall;          // the ball being placed by hand, or -1
+  PlayerSettings settings; // the player's choices: table, mute, aim guide
+  UserFile settingsFile{""};  // where they are kept; empty: nowhere (set by main)
 
  private:
   // Turns the statistics idle callback on or off, or holds the change back while loading.
   void requestIdle(int on);
+  // Writes the settings to settingsFile when there is one; a failure is one line on
+  // standard error, play goes on.
+  void saveSettings();
   // Draws the real-table shot at the clock's time since the strike; clears realShot
   // when it is over.
   void showRealFrame();

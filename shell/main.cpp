@@ -5,11 +5,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "game/pool_table.h"
+#include "game/real_game.h"
 #include "game/sound_player.h"
 #include "platform/console.h"
+#include "platform/user_file.h"
 #include "shell/command_line.h"
 #include "shell/game_window.h"
+#include "views/table_view.h"
 #include "views/texture_set.h"
 
 // Calls of startup_loader so far: 0 selects the first stage, any other the second.
@@ -48,6 +53,7 @@ void startup_loader() {
     glutSetWindow(game_window->id);
     game_window->createMenu();
     sound_player = new SoundPlayer();
+    sound_player->muted = game_window->settings.mute;
     // Only now may a command given during loading have its idle handling.
     game_window->setLoading(0);
   }
@@ -71,7 +77,18 @@ int main(int argc, char** argv) {
   std::atexit(cleanup_at_exit);
   glutInit(&argc, argv);
   game_window = new GameWindow("TORV - Zelbar v0.9", 600, 512, kDisplayMode, kCallbacks);
-  if (line.realTable) game_window->useRealTable(1, 0);
+  // The player's own files: the settings they chose last time (a --table given now
+  // wins over the table kept there) and the best score. A broken one is reported once
+  // here and replaced at the next save; neither stops the game.
+  game_window->settingsFile = UserFile::locate(UserFile::CONFIG, "settings");
+  const std::string settingsTrouble = game_window->settings.load(game_window->settingsFile);
+  if (!settingsTrouble.empty()) writeConsoleLine(stderr, (settingsTrouble + "\n").c_str());
+  const std::string bestTrouble = game_window->tableView()->table->game->loadBest();
+  if (!bestTrouble.empty()) writeConsoleLine(stderr, (bestTrouble + "\n").c_str());
+  game_window->tableView()->setAimGuide(game_window->settings.aimGuide);
+  if (line.tableGiven ? line.realTable : game_window->settings.realTable) {
+    game_window->useRealTable(1, 0);
+  }
   texture_set = new TextureSet();
   game_window->setLoading(1);
   glutIdleFunc(startup_loader);

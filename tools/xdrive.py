@@ -66,6 +66,14 @@ class Game:
     def __init__(self, binary, cwd, env=None, wrapper=(), args=()):
         self.out_file = tempfile.TemporaryFile()
         self.err_file = tempfile.TemporaryFile()
+        # The game keeps the player's settings and best score under the XDG folders: a
+        # driven game gets folders of its own, unless the caller chose some, so that no
+        # run changes the next one or the player's own files.
+        self.home = tempfile.TemporaryDirectory()
+        env = dict(os.environ if env is None else env)
+        for variable, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data")):
+            if env.get(variable) == os.environ.get(variable):
+                env[variable] = os.path.join(self.home.name, folder)
         self.proc = subprocess.Popen([*wrapper, binary, *args], cwd=cwd, env=env,
                                      stdout=self.out_file, stderr=self.err_file)
         self.window = None

@@ -35,6 +35,19 @@ int drawText(float x, float y, const char* text) {
   return count;
 }
 
+int drawSmallText(float x, float y, const char* text) {
+  if (!text) return 0;
+  glRasterPos2f(x, y);
+  int count = 0;
+  for (const char* c = text; *c; ++c, ++count)
+    glutBitmapCharacter(GLUT_BITMAP_HELVETICA_10, static_cast<unsigned char>(*c));
+  return count;
+}
+
+int smallTextWidth(const char* text) {
+  return text ? glutBitmapLength(GLUT_BITMAP_HELVETICA_10, reinterpret_cast<const unsigned char*>(text)) : 0;
+}
+
 int drawBevelBox(int x1, int y1, int x2, int y2, int shadowFirst) {
   Greys g = greysFor(shadowFirst);
   glBegin(GL_LINES);

@@ -36,7 +36,56 @@ constexpr HelpLine kHelpLines[] = {
     {3, "           SPACEBAR - Toggle between Table/Stick Mode."},
 };
 
+// The keys the game gained beside the ones above, on a panel of its own (F1), so the
+// help screen stays as players know it.
+constexpr HelpLine kKeysLines[] = {
+    {3.5f, "                 Zelbar v0.9 - More Keys"},
+    {3, " _____________________________________________________"},
+    {6, "   'x' - Classic or real table (balls at rest)."},
+    {3, "   'g' - Aim guide on/off (real table)."},
+    {3, "   'u' - Undo the last stroke (real table)."},
+    {3, "   'r' - Replay the last shot (real table)."},
+    {3, "   'm' - Sound off/on."},
+    {3, "   'a' - Re-rack the game in play."},
+    {3, "Arrows - In Hit mode on the real table, move the cue"},
+    {3, "         tip on the ball: side, follow and draw."},
+    {3, "    F1 - Enter/Exit this screen."},
+    {6, "Games on the real table (the menu):"},
+    {4, "     New Game - Clear the table in as few strokes as"},
+    {3, "                you can; a foul costs a stroke."},
+    {3, "     Practice - The cue ball and one ball."},
+    {3, "     2-Player - Eight-ball for two players."},
+    {5, "Ball in hand: drag the cue ball to any free place in"},
+    {3, "Table mode, then take the stroke."},
+};
+
+// The translucent panel and its frame that both help screens stand on.
+void drawOverlay(float left, float bottom, float right, float top) {
+  // Two blended passes: darken what is behind, then lift it a little toward grey.
+  glColor4f(0, 0, 0, 0.65f);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glRectf(left, bottom, right, top);
+  glColor4f(0.75f, 0.75f, 0.75f, 0.2f);
+  glRectf(left, bottom, right, top);
+  glDisable(GL_BLEND);
+  drawBevelFrame(left, bottom, right, top, 1);
+}
+
 }  // namespace
+
+int TableView::drawKeys() {
+  const float right = viewWidth / 2 - 10;
+  const float top = viewHeight / 2 - 10;
+  drawOverlay(-right, -top, right, top);
+  glColor3f(1, 1, 1);
+  float y = top;
+  for (const HelpLine& line : kKeysLines) {
+    y -= line.step;
+    drawText(-right + 0.5f, y, line.text);
+  }
+  return 0;
+}
 
 int TableView::drawHelp() {
   float hw = viewWidth / 2;
@@ -46,16 +95,7 @@ int TableView::drawHelp() {
   float left = -right;
   float bottom = -top;
 
-  // Two blended passes: darken what is behind, then lift it a little toward grey.
-  glColor4f(0, 0, 0, 0.65f);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glRectf(left, bottom, right, top);
-  glColor4f(0.75f, 0.75f, 0.75f, 0.2f);
-  glRectf(left, bottom, right, top);
-  glDisable(GL_BLEND);
-
-  drawBevelFrame(left, bottom, right, top, 1);
+  drawOverlay(left, bottom, right, top);
   glColor3f(1, 1, 1);
   drawHelpText(static_cast<int>(left), bottom, right, top);
   return 0;

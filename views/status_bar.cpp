@@ -4,7 +4,9 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "game/table_measures.h"
 #include "views/drawing.h"
@@ -26,6 +28,12 @@ constexpr float kBallStep = 22;  // pixels between the centres of neighbouring s
 constexpr float kTipBallRadius = 10;
 constexpr float kTipBallFromSeparator = 16;
 constexpr float kTipDotRadius = 2.5f;
+// The power bar: this wide and high (pixels), ending this far left of the tip picture.
+constexpr float kPowerWidth = 40;
+constexpr float kPowerHeight = 8;
+constexpr float kPowerGap = 6;
+// Characters of the 9-by-15 font, pixels wide.
+constexpr int kCharWidth = 9;
 
 // A filled circle of radius r round (x, y) in the bar's pixel units.
 void fillCircle(float x, float y, float r) {
@@ -42,7 +50,13 @@ void fillCircle(float x, float y, float r) {
 }  // namespace
 
 StatusBar::StatusBar(int x, int y, int width)
-    : Panel(x, y, width, kHeight), message(nullptr), tipShown(0), tipSide(0), tipHeight(0) {
+    : Panel(x, y, width, kHeight),
+      message(nullptr),
+      tipShown(0),
+      tipSide(0),
+      tipHeight(0),
+      powerShown(0),
+      power(0) {
   listBase = glGenLists(3);
   resetBalls();
 }
@@ -144,7 +158,7 @@ int StatusBar::display() {
   glCallList(listBase + 1);
   if (message) {
     glColor3f(0, 0, 1);
-    drawText(8, 8, message);
+    drawMessage();
   }
   if (tipShown) {
     // Counter-clockwise fans face the viewer, so culling (on) keeps them.
@@ -156,7 +170,46 @@ int StatusBar::display() {
     fillCircle(x, y, kTipBallRadius);
     glColor3f(0.85f, 0.0f, 0.0f);
     fillCircle(x + tipSide * kTipBallRadius, y + tipHeight * kTipBallRadius, kTipDotRadius);
+    if (powerShown) {
+      const float right = x - kTipBallRadius - kPowerGap;
+      const float left = right - kPowerWidth;
+      const float bottom = y - kPowerHeight / 2;
+      glColor3f(0.3f, 0.3f, 0.3f);
+      glRectf(left - 1, bottom - 1, right + 1, bottom + kPowerHeight + 1);
+      glColor3f(0.15f, 0.15f, 0.15f);
+      glRectf(left, bottom, right, bottom + kPowerHeight);
+      // Green for a soft stroke through yellow to red for the hardest.
+      glColor3f(std::min(1.0f, 2 * power), std::min(1.0f, 2 * (1 - power)), 0);
+      glRectf(left, bottom, left + kPowerWidth * power, bottom + kPowerHeight);
+    }
   }
+  return 0;
+}
+
+void StatusBar::drawMessage() const {
+  // A message that runs into the pictures on the right (a game's, on the real table)
+  // takes the small font, and two lines when it has a " - " to break at.
+  const float tipLeft = static_cast<float>(vW - kSeparatorFromRight) - kTipBallFromSeparator -
+                        kTipBallRadius - kPowerGap;
+  const float room = (tipShown ? tipLeft - (powerShown ? kPowerWidth + kPowerGap : 0)
+                               : static_cast<float>(vW - kSeparatorFromRight)) - 12;
+  const std::string text = message;
+  if (static_cast<float>(text.size() * kCharWidth) <= room) {
+    drawText(8, 8, message);
+    return;
+  }
+  const std::size_t cut = text.find(" - ");
+  if (cut == std::string::npos) {
+    drawSmallText(8, 9, message);
+    return;
+  }
+  drawSmallText(8, 14, text.substr(0, cut).c_str());
+  drawSmallText(8, 3, text.substr(cut + 3).c_str());
+}
+
+int StatusBar::showPower(int shown, float share) {
+  powerShown = shown;
+  power = share < 0 ? 0 : share > 1 ? 1 : share;
   return 0;
 }
 

@@ -42,6 +42,9 @@ class StatusBar : public Panel {
   // point at (side, height), in ball radii from the ball's centre (right and up); shown
   // 0 takes it away. Drawn at the next display. Returns 0.
   int showTip(int shown, float side, float height);
+  // Shows (shown 1) the power bar left of the cue-tip picture, filled to `share` (0..1)
+  // of the hardest stroke, or hides it. Returns 0.
+  int showPower(int shown, float share);
 
   GLuint listBase;    // frame list; listBase + 1 the ball row (three names reserved)
   char* message;      // owned copy of the current message; null at first
@@ -49,4 +52,10 @@ class StatusBar : public Panel {
   int tipShown;       // the cue-tip picture is drawn (the real table only)
   float tipSide;      // contact point right of the centre, ball radii
   float tipHeight;    // contact point above the centre, ball radii
+  int powerShown;     // the power bar is drawn (Hit mode on the real table)
+  float power;        // its filled share, 0..1
+
+ private:
+  // The message from the bar's left, in the 9-by-15 font where it fits.
+  void drawMessage() const;
 };

@@ -4,10 +4,13 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "game/pool_table.h"
 #include "game/table_measures.h"
+#include "platform/console.h"
 #include "views/drawing.h"
 #include "views/status_bar.h"
 #include "views/texture_set.h"
@@ -27,6 +30,7 @@ TableView::TableView(int x, int y, int width, int height)
       viewHeight(100),
       introShown(1),
       helpShown(0),
+      keysShown(0),
       tilt(15),
       turn(0),
       fovy(0),
@@ -93,6 +97,10 @@ int TableView::display() {
   if (helpShown) {
     glDisable(GL_DEPTH_TEST);
     drawHelp();
+  }
+  if (keysShown) {
+    glDisable(GL_DEPTH_TEST);
+    drawKeys();
   }
   return 0;
 }
@@ -201,9 +209,54 @@ int TableView::showShotAt(double seconds) {
   helpShown = 0;
   introShown = 0;
   int over = table->showShotAt(seconds);
-  if (statusBar) statusBar->setMessage(over ? "Ready to hit:" : "Busy..", 0);
+  std::string message = over ? "Ready to hit:" : "Busy..";
+  if (over) {
+    const std::string trouble = table->shotOver();
+    if (!trouble.empty()) writeConsoleLine(stderr, (trouble + "\n").c_str());
+    const std::string game = table->gameStatus();
+    if (!game.empty()) message = game;
+  }
+  if (statusBar) statusBar->setMessage(message.c_str(), 0);
   showTip();
   return over;
+}
+
+int TableView::startGame(int kind) {
+  if (statusBar) statusBar->resetBalls();
+  table->startGame(kind);
+  return 0;
+}
+
+std::string TableView::gameStatus() const { return table->gameStatus(); }
+
+int TableView::showKeys(int mode) { return applyMode(keysShown, mode); }
+
+int TableView::setAimGuide(int on) {
+  table->aimGuide = on ? 1 : 0;
+  return table->aimGuide;
+}
+
+int TableView::pickBall(int x, int y) const { return table->pickBall(x, y); }
+
+int TableView::dragBall(int number, int x, int y) { return table->dragBall(number, x, y); }
+
+int TableView::undo() {
+  if (!table->undo()) return 0;
+  helpShown = 0;
+  introShown = 0;
+  return 1;
+}
+
+int TableView::replay() {
+  if (!table->replay()) return 0;
+  helpShown = 0;
+  introShown = 0;
+  return 1;
+}
+
+int TableView::showPower(int shown, int amount) {
+  if (statusBar) statusBar->showPower(shown && table->realInPlay, static_cast<float>(table->pushPower(amount)));
+  return 0;
 }
 
 int TableView::moveTip(int sideTenths, int heightTenths) {

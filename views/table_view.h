@@ -4,6 +4,8 @@
 // game window reaches the table, stick and draw modes only through these operations.
 #pragma once
 
+#include <string>
+
 #include "views/panel.h"
 
 class PoolTable;
@@ -72,11 +74,38 @@ class TableView : public Panel {
   // Shows the cue tip's contact point on the status bar while the real table is in
   // play, and no picture otherwise. Returns 0.
   int showTip();
+  // Starts a game on the real table (PoolTable::startGame's kinds), resetting the
+  // status bar's ball row. Returns 0.
+  int startGame(int kind);
+  // The message of the game in play on the real table; "" in free play and on the
+  // classic table.
+  std::string gameStatus() const;
+  // The panel of the keys added to the game (F1): mode < 0 flips it, else stores it.
+  // Returns the new value.
+  int showKeys(int mode);
+  // The keys panel: the help overlay's look with the added keys. Returns 0.
+  int drawKeys();
+  // The aim guide on (1) or off (0), drawn on the real table while the stick is shown.
+  // Returns the new value.
+  int setAimGuide(int on);
+  // The ball under window pixel (x, y) (origin bottom left) that the game lets the
+  // player move by hand, or -1.
+  int pickBall(int x, int y) const;
+  // Moves that ball under window pixel (x, y) when it fits there. 1 when moved.
+  int dragBall(int number, int x, int y);
+  // Undo of the last stroke and replay of the last shot on the real table; hide help
+  // and intro. Each returns 1 when done.
+  int undo();
+  int replay();
+  // The power bar on the status bar (the real table only): the share of the hardest
+  // stroke that a push of `amount` pixels gives, shown or hidden. Returns 0.
+  int showPower(int shown, int amount);
 
   float viewWidth;      // view units across the plane at 400: width ÷ height × 100
   float viewHeight;     // view units top to bottom at 400: always 100
   int introShown;       // the intro picture replaces the table
   int helpShown;        // the help overlay is drawn on top
+  int keysShown;        // the added keys' panel is drawn on top
   int tilt;             // degrees about x, -18..90
   int turn;             // degrees about y, unbounded
   float fovy;           // vertical field of view, degrees

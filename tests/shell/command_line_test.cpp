@@ -74,6 +74,9 @@ TEST(CommandLineTest, TableOptionChoosesTheTableAndLeavesGlutItsOwnOptions) {
     CommandLine line(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(line.realTable, c.real);
     EXPECT_EQ(!line.tableError.empty(), c.error) << line.tableError;
+    // Any --table, even a bad one, overrides the table kept in the player's settings.
+    EXPECT_EQ(line.tableGiven, shown.find("--table ") != std::string::npos ||
+                                   shown.find("--table=") != std::string::npos);
     argv.push_back(nullptr);
     int argc = static_cast<int>(argv.size()) - 1;
     EXPECT_EQ(CommandLine::removeTableOptions(argc, argv.data()), static_cast<int>(c.forGlut.size()) + 1);
@@ -120,7 +123,8 @@ TEST(CommandLineTest, UsageNamesTheControlsAndEveryPlaceTheArtIsLookedFor) {
 
   std::string usage = CommandLine::usage();
   for (const char* control : {"SPACE", "Hit mode", "re-rack", "help screen", "wireframe", "q, ESC", "menu",
-                              "-geometry"}) {
+                              "-geometry", "aim guide", "undo", "replay", "sound off", "F1",
+                              "XDG_CONFIG_HOME"}) {
     EXPECT_NE(usage.find(control), std::string::npos) << control;
   }
   EXPECT_NE(usage.find("ZELBAR_DATA                      (not set)\n"), std::string::npos) << usage;

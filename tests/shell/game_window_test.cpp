@@ -3,6 +3,7 @@
 // switch, spin keys and shots shown frame by frame from the idle callback.
 #include "shell/game_window.h"
 
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "physics/simulator.h"
 #include "tests/support/gl_test.h"
 #include "tests/support/scoped_data_dir.h"
+#include "views/panel.h"
 #include "views/status_bar.h"
 #include "views/table_view.h"
 #include "views/texture_set.h"
@@ -362,3 +364,121 @@ TEST(StatisticsLine, SixSignificantDigitsInGeneralNotation) {
 }
 
 }  // namespace
+
+// The games and aids of the real table, through the window.
+class RealGameWindow : public RealTableWindow {
+ protected:
+  void SetUp() override {
+    RealTableWindow::SetUp();
+    window->useRealTable(1, 1);
+  }
+  // The whole window's pixels: drawn as display() draws them, read before the swap.
+  std::vector<unsigned char> screen() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    for (Panel* panel : window->panels) panel->display();
+    glDisable(GL_SCISSOR_TEST);
+    std::vector<unsigned char> pixels(600 * 512 * 3);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 600, 512, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  }
+  // Turns the stick by `degrees` in Hit mode (entering it) without a push.
+  void turnStick(int degrees) {
+    window->keyboard('1', 0, 0);
+    window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 300);
+    window->motion(100 + degrees, 300);
+    window->mouse(GLUT_LEFT_BUTTON, GLUT_UP, 100 + degrees, 300);
+    window->keyboard('1', 0, 0);
+  }
+};
+
+TEST_F(RealGameWindow, TwoPlayerShowsPlayerOneAndTheTurnPassesAfterAMiss) {
+  window->menu(2);
+  playOut(100);
+  EXPECT_STREQ(window->statusBar()->message, "Player 1 (open table) - to break");
+  // Across the table, away from the rack: no ball is hit.
+  turnStick(90);
+  strike(10);
+  ASSERT_EQ(window->realShot, 1);
+  playOut(200);
+  EXPECT_STREQ(window->statusBar()->message,
+               "Player 2 (open table) - ball in hand: no ball hit");
+  // Ball in hand: a press on the cue ball drags it, not the camera.
+  const physics::BallState cue = table()->real->balls()[0];
+  double wx = 0, wy = 0, wz = 0;
+  ASSERT_TRUE(gluProject(cue.position.x, cue.position.y, 0, table()->pickModel,
+                         table()->pickProjection, table()->pickViewport, &wx, &wy, &wz));
+  const int x = static_cast<int>(wx), y = 511 - static_cast<int>(wy);
+  const int turn = view()->turn;
+  window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+  EXPECT_EQ(window->movingBall, 0);
+  window->motion(x + 30, y - 20);
+  window->mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + 30, y - 20);
+  EXPECT_EQ(view()->turn, turn);
+  EXPECT_GT(std::hypot(table()->real->balls()[0].position.x - cue.position.x,
+                       table()->real->balls()[0].position.y - cue.position.y),
+            2.0);
+}
+
+TEST_F(RealGameWindow, UndoAfterAStrokeGivesTheSameScreenAsBeforeIt) {
+  window->keyboard('1', 0, 0);
+  window->keyboard('1', 0, 0);
+  view()->showStick(0);
+  window->stickMode = 0;
+  window->setStatus("Ready to hit:");
+  const std::vector<unsigned char> before = screen();
+  strike(40);
+  playOut(200);
+  ASSERT_NE(screen(), before) << "the break moved nothing";
+  window->keyboard('u', 0, 0);
+  EXPECT_EQ(screen(), before);
+}
+
+TEST_F(RealGameWindow, ReplayDrawsTheShotMovingAgainAndEndsWhereItEnded) {
+  strike(20);
+  playOut(200);
+  std::vector<float> ended;
+  for (int n = 0; n < 16; ++n) ended.push_back(ball(n).y);
+  const physics::Shot shot = *table()->real->lastShot();
+  window->keyboard('r', 0, 0);
+  ASSERT_EQ(window->realShot, 1);
+  window->startTime -= 150;
+  window->idle();
+  // Mid-shot the cue ball is on its way up the table, neither at the start nor the end.
+  EXPECT_GT(ball(0).y, static_cast<float>(physics::kHeadSpotY) + 1);
+  EXPECT_NE(ball(0).y, ended[0]);
+  EXPECT_GE(ball(0).y, static_cast<float>(shot.statesAt(0.15).at(0).position.y));
+  playOut(200);
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(ball(n).y, ended[n]) << n;
+}
+
+TEST_F(RealGameWindow, TheAimGuideIsDrawnWhenOnAndNotWhenOff) {
+  window->keyboard('1', 0, 0);
+  const std::vector<unsigned char> plain = screen();
+  window->keyboard('g', 0, 0);
+  EXPECT_STREQ(window->statusBar()->message, "Aim guide on");
+  window->setStatus("Ready to hit:");
+  const std::vector<unsigned char> guided = screen();
+  window->keyboard('g', 0, 0);
+  window->setStatus("Ready to hit:");
+  EXPECT_EQ(screen(), plain);
+  // The guide's white line runs up the table from the cue ball to the rack.
+  int differing = 0;
+  for (std::size_t i = 0; i < plain.size(); i += 3) {
+    if (plain[i] != guided[i] || plain[i + 1] != guided[i + 1]) ++differing;
+  }
+  EXPECT_GT(differing, 100);
+}
+
+TEST_F(RealGameWindow, MuteAndTheKeysPanelAnswerTheirKeys) {
+  window->keyboard('m', 0, 0);
+  EXPECT_STREQ(window->statusBar()->message, "Sound off");
+  EXPECT_TRUE(window->settings.mute);
+  window->keyboard('m', 0, 0);
+  EXPECT_STREQ(window->statusBar()->message, "Sound on");
+  window->special(GLUT_KEY_F1, 0, 0);
+  EXPECT_EQ(view()->keysShown, 1);
+  window->special(GLUT_KEY_F1, 0, 0);
+  EXPECT_EQ(view()->keysShown, 0);
+}

@@ -1,0 +1,41 @@
+// The one-player game's best score file.
+#include "game/best_score.h"
+
+#include <sstream>
+
+#include "platform/user_file.h"
+
+namespace {
+
+constexpr const char* kHeader = "zelbar-best-score 1";
+
+}  // namespace
+
+bool BestScore::parse(const std::string& text) {
+  std::istringstream lines(text);
+  std::string header, key, rest;
+  long value = 0;
+  if (!std::getline(lines, header) || header != kHeader) return false;
+  if (!(lines >> key >> value) || key != "strokes" || value < 1 || value > 1000000) return false;
+  // A file cut short inside the number would still read as a smaller score.
+  if (text.back() != '\n' || (lines >> rest)) return false;
+  strokes = static_cast<int>(value);
+  return true;
+}
+
+std::string BestScore::text() const {
+  return std::string(kHeader) + "\nstrokes " + std::to_string(strokes) + "\n";
+}
+
+std::string BestScore::load(const UserFile& file) {
+  std::string content, error;
+  int found = file.read(&content, &error);
+  if (found < 0) return "Best score: " + error + " (starting afresh)";
+  if (found == 0 || parse(content)) return "";
+  return "Best score: " + file.path() + " is broken (starting afresh; it will be replaced)";
+}
+
+std::string BestScore::save(const UserFile& file) const {
+  std::string error;
+  return file.write(text(), &error) ? "" : "Best score: " + error;
+}

@@ -1,0 +1,69 @@
+// The player's settings file.
+#include "game/player_settings.h"
+
+#include <sstream>
+
+#include "platform/user_file.h"
+
+namespace {
+
+constexpr const char* kHeader = "zelbar-settings 1";
+
+bool readFlag(std::istringstream& line, bool* flag) {
+  int value = -1;
+  if (!(line >> value) || (value != 0 && value != 1)) return false;
+  *flag = value == 1;
+  return true;
+}
+
+}  // namespace
+
+bool PlayerSettings::parse(const std::string& text) {
+  std::istringstream lines(text);
+  std::string line;
+  if (!std::getline(lines, line) || line != kHeader) return false;
+  PlayerSettings read = *this;
+  bool seen[3] = {};
+  while (std::getline(lines, line)) {
+    if (line.empty()) continue;
+    std::istringstream words(line);
+    std::string key, value;
+    words >> key;
+    if (key == "table") {
+      words >> value;
+      if (value != "real" && value != "classic") return false;
+      read.realTable = value == "real";
+      seen[0] = true;
+    } else if (key == "mute") {
+      if (!readFlag(words, &read.mute)) return false;
+      seen[1] = true;
+    } else if (key == "aim-guide") {
+      if (!readFlag(words, &read.aimGuide)) return false;
+      seen[2] = true;
+    } else {
+      return false;
+    }
+  }
+  // A file cut short loses its last lines: only a whole one counts.
+  if (!seen[0] || !seen[1] || !seen[2] || text.back() != '\n') return false;
+  *this = read;
+  return true;
+}
+
+std::string PlayerSettings::text() const {
+  return std::string(kHeader) + "\ntable " + (realTable ? "real" : "classic") + "\nmute " +
+         (mute ? "1" : "0") + "\naim-guide " + (aimGuide ? "1" : "0") + "\n";
+}
+
+std::string PlayerSettings::load(const UserFile& file) {
+  std::string content, error;
+  int found = file.read(&content, &error);
+  if (found < 0) return "Settings: " + error + " (using the defaults)";
+  if (found == 0 || parse(content)) return "";
+  return "Settings: " + file.path() + " is broken (using the defaults; it will be replaced)";
+}
+
+std::string PlayerSettings::save(const UserFile& file) const {
+  std::string error;
+  return file.write(text(), &error) ? "" : "Settings: " + error;
+}

@@ -1,0 +1,31 @@
+// PlayerSettings: what a player chose and expects to find again next time (the table,
+// sound muted, the aim guide), kept in $XDG_CONFIG_HOME/zelbar/settings. The file is
+// small text, one "key value" line each after a first line naming it:
+//   zelbar-settings 1
+//   table real
+//   mute 0
+//   aim-guide 1
+#pragma once
+
+#include <string>
+
+class UserFile;
+
+class PlayerSettings {
+ public:
+  // Reads settings text. False when it is not whole settings text (a broken or cut-off
+  // file); the fields then keep their values.
+  bool parse(const std::string& text);
+  // The file's text for the current values.
+  std::string text() const;
+  // Loads the file when there is one. "" when it was read or is absent; else a line
+  // for the player saying what was wrong (the defaults stay, and the next save
+  // replaces the file).
+  std::string load(const UserFile& file);
+  // Replaces the file; "" on success, else the reason (the old file stays as it was).
+  std::string save(const UserFile& file) const;
+
+  bool realTable = false;  // play on the real table
+  bool mute = false;       // all sound off
+  bool aimGuide = false;   // the aim guide is drawn
+};

@@ -1,0 +1,40 @@
+// UserFile: one small file of the player's own (best score, settings) kept under the
+// XDG base folders, $XDG_DATA_HOME/zelbar/ or $XDG_CONFIG_HOME/zelbar/. A write never
+// loses what was there before: the new text goes to a new file beside the old one,
+// which is flushed to the disk and then renamed over it, so a crash or a full disk
+// leaves either the old file or the new one, whole.
+#pragma once
+
+#include <string>
+
+class UserFile {
+ public:
+  // Which base folder: data ($XDG_DATA_HOME, default ~/.local/share) or configuration
+  // ($XDG_CONFIG_HOME, default ~/.config).
+  enum Kind { DATA, CONFIG };
+
+  // The file `name` in the kind's zelbar folder, from the environment as it is now.
+  static UserFile locate(Kind kind, const std::string& name);
+  // The base folder for `kind` given the XDG variable's value and $HOME (either may be
+  // null): the variable when it is an absolute path (the XDG rule: a relative one is
+  // ignored), else the default under home; "" when neither can be had.
+  static std::string baseFolder(Kind kind, const char* xdgValue, const char* home);
+
+  explicit UserFile(std::string path);
+
+  // Reads the whole file into *text. 1: read; 0: the file does not exist (text empty);
+  // -1: it exists but can't be read (not a regular file, no permission, an I/O error),
+  // with the reason in *error.
+  int read(std::string* text, std::string* error) const;
+  // Replaces the file's content with text, creating its folders as needed (mode 0700,
+  // as the XDG rules ask). On failure returns false with the reason in *error; the old
+  // file is then untouched and no temporary file is left.
+  bool write(const std::string& text, std::string* error) const;
+
+  // The file's path; "" when no base folder could be had (every read then reports 0
+  // and every write fails).
+  const std::string& path() const { return where; }
+
+ private:
+  std::string where;
+};

@@ -1,0 +1,140 @@
+// The real table's games without a window: turns, ball in hand, undo, replay, practice
+// and the best score, on strokes the simulator plays.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/real_game.h"
+#include "game/real_table.h"
+#include "physics/rack.h"
+#include "platform/user_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using physics::BallState;
+using physics::Motion;
+using zelbar_test::readFile;
+using zelbar_test::TempDir;
+
+physics::Stroke stroke(double aimX, double aimY, double speed) {
+  physics::Stroke s;
+  s.aimX = aimX;
+  s.aimY = aimY;
+  s.speed = speed;
+  return s;
+}
+
+// Strikes and shows the shot to its end, then lets the game judge it.
+void playOut(RealGame& game, RealTable& table, const physics::Stroke& s) {
+  ASSERT_EQ(game.strike(s), "");
+  ASSERT_EQ(table.showAt(1e9), 1);
+  game.shotOver();
+}
+
+bool sameBalls(const std::vector<BallState>& a, const std::vector<BallState>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].number != b[i].number || a[i].motion != b[i].motion ||
+        a[i].position.x != b[i].position.x || a[i].position.y != b[i].position.y) {
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST(RealGame, AMissPassesTheTurnWithBallInHandAndUndoTakesItBack) {
+  TempDir dir;
+  RealTable table;
+  RealGame game(&table, UserFile(dir.file("best-score")));
+  game.start(RealGame::TWO_PLAYERS);
+  EXPECT_EQ(game.status(), "Player 1 (open table) - to break");
+  const std::vector<BallState> racked = table.balls();
+  EXPECT_FALSE(game.mayPlace(0));
+
+  // Straight across the table, away from the rack: no ball is hit.
+  playOut(game, table, stroke(1, 0, 40));
+  EXPECT_EQ(game.status(), "Player 2 (open table) - ball in hand: no ball hit");
+  EXPECT_TRUE(game.mayPlace(0));
+  EXPECT_FALSE(game.mayPlace(1));
+
+  // Ball in hand: anywhere free on the felt, nowhere else.
+  const BallState apex = table.balls()[1];
+  EXPECT_EQ(game.place(0, apex.position.x + 1.0, apex.position.y), 0) << "onto a ball";
+  EXPECT_EQ(game.place(0, -3, 40), 0) << "off the felt";
+  EXPECT_EQ(game.place(0, 30, 20), 1);
+  EXPECT_EQ(table.balls()[0].position.x, 30);
+
+  EXPECT_EQ(game.undo(), 1);
+  EXPECT_TRUE(sameBalls(table.balls(), racked));
+  EXPECT_EQ(game.status(), "Player 1 (open table) - to break");
+  EXPECT_EQ(game.undo(), 0) << "back at the rack";
+}
+
+TEST(RealGame, AReplayShowsTheShotAgainAndLeavesTheGameAsItWas) {
+  TempDir dir;
+  RealTable table;
+  RealGame game(&table, UserFile(dir.file("best-score")));
+  game.start(RealGame::TWO_PLAYERS);
+  EXPECT_EQ(game.replay(), 0) << "nothing to replay yet";
+  playOut(game, table, stroke(0, 1, 300));
+  const std::vector<BallState> after = table.balls();
+  const std::string status = game.status();
+
+  ASSERT_EQ(game.replay(), 1);
+  EXPECT_TRUE(table.playing());
+  table.showAt(0);
+  EXPECT_EQ(table.balls()[0].position.y, physics::standardRack()[0].position.y)
+      << "the balls start where the shot began";
+  table.showAt(1e9);
+  game.shotOver();
+  EXPECT_TRUE(sameBalls(table.balls(), after));
+  EXPECT_EQ(game.status(), status);
+}
+
+TEST(RealGame, PracticeHasTheCueBallAndOneBallBothPlacedByHand) {
+  TempDir dir;
+  RealTable table;
+  RealGame game(&table, UserFile(dir.file("best-score")));
+  game.start(RealGame::PRACTICE);
+  int onTable = 0;
+  for (const BallState& b : table.balls()) onTable += b.motion != Motion::kPocketed;
+  EXPECT_EQ(onTable, 2);
+  EXPECT_TRUE(game.mayPlace(0));
+  EXPECT_TRUE(game.mayPlace(1));
+  EXPECT_FALSE(game.mayPlace(2));
+  EXPECT_EQ(game.place(1, 10, 80), 1);
+  EXPECT_EQ(game.status(), "Practice - place the balls by hand");
+}
+
+TEST(RealGame, ClearingTheTableKeepsTheBestScoreInItsFile) {
+  TempDir dir;
+  const std::string file = dir.file("zelbar/best-score");
+  RealTable table;
+  RealGame game(&table, UserFile(file));
+  EXPECT_EQ(game.loadBest(), "");
+  game.start(RealGame::ONE_PLAYER);
+  // Fourteen balls already down, the last one before the bottom left corner pocket and
+  // the cue ball behind it on the diagonal.
+  std::vector<BallState> balls = table.balls();
+  for (BallState& b : balls) {
+    if (b.number >= 2) b.motion = Motion::kPocketed;
+  }
+  balls[1].position = {4, 4, 0};
+  balls[0].position = {12, 12, 0};
+  table.setBalls(balls);
+  for (int n = 2; n <= 15; ++n) game.onePlayer.ballDown[n] = true;
+  game.onePlayer.strokes = 6;
+
+  playOut(game, table, stroke(-1, -1, 120));
+  ASSERT_EQ(table.balls()[1].motion, Motion::kPocketed);
+  EXPECT_EQ(game.status(), "Cleared in 7 strokes - a new best!");
+  EXPECT_EQ(readFile(file), "zelbar-best-score 1\nstrokes 7\n");
+
+  RealGame next(&table, UserFile(file));
+  EXPECT_EQ(next.loadBest(), "");
+  next.start(RealGame::ONE_PLAYER);
+  EXPECT_EQ(next.status(), "Strokes: 0  best: 7");
+}
+
+}  // namespace
