@@ -1,6 +1,7 @@
-// CommandLine: the game's own two options, --help and --version. They are read before
-// GLUT sees the command line, so both work without a display; every other argument is
-// left to GLUT.
+// CommandLine: the game's own options (--help, --version, --table VALUE) and the GLUT
+// options it lets through (-display NAME, -geometry SPEC, -iconic, -direct, -indirect,
+// -gldebug, -sync). Read before GLUT sees the command line, so the answers need no
+// display; anything else is a usage error, not left for GLUT to ignore.
 #pragma once
 
 #include <cstdio>
@@ -8,20 +9,26 @@
 
 class CommandLine {
  public:
-  // Looks for "--help" and "--version" among argv[1] .. argv[argc - 1].
+  // Reads argv[1] .. argv[argc - 1] against the known options; argv is not changed.
   CommandLine(int argc, char** argv);
 
-  // When --help or --version was given, prints the usage or the version on out and
-  // returns 1 (the program then ends with status 0); else prints nothing and returns 0.
-  // --help wins when both are given.
-  int answer(std::FILE* out) const;
+  // What the program does before GLUT: returns -1 to go on and play (nothing printed);
+  // 2 after a usage error (the mistake, the usage line and a pointer to --help on err);
+  // 0 after --help or --version (the usage or the version on out; --help wins when both
+  // are given). A usage error wins over both.
+  int answer(std::FILE* out, std::FILE* err) const;
 
   // The usage: the command line, the controls in brief, ZELBAR_DATA and the folders the
   // art is looked for in, as they stand now (environment, working directory, install).
   static std::string usage();
   // "zelbar " and the version, with a newline.
   static std::string version();
+  // Empty when the art is found (DataFolder's rules chose a folder that holds it); else
+  // lines that name every place looked in and point to ZELBAR_DATA and --help.
+  static std::string artNotFound();
 
-  int help;         // --help was given
-  int wantVersion;  // --version was given
+  int help;           // --help was given
+  int wantVersion;    // --version was given
+  std::string table;  // the value of the last --table; empty when not given
+  std::string error;  // the first usage error ("unknown option '-x'"); empty when none
 };

@@ -1,10 +1,11 @@
-// Program entry: answers --help and --version, creates the three objects that live for
+// Program entry: answers the command line, stops early without the art, creates the three objects that live for
 // the whole run, spreads the slow picture loading over the first two idle calls, and
 // deletes everything at exit.
 #include <GL/glut.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "game/sound_player.h"
 #include "platform/console.h"
@@ -60,7 +61,14 @@ int main(int argc, char** argv) {
   openStandardStreams();
   ignoreBrokenPipes();
   // Before glutInit, which would need a display.
-  if (CommandLine(argc, argv).answer(stdout)) return 0;
+  int status = CommandLine(argc, argv).answer(stdout, stderr);
+  if (status >= 0) return status;
+  // Without its art the game could only fail at the first file; say where it looked.
+  std::string notFound = CommandLine::artNotFound();
+  if (!notFound.empty()) {
+    std::fputs(notFound.c_str(), stderr);
+    return 1;
+  }
   std::atexit(cleanup_at_exit);
   glutInit(&argc, argv);
   game_window = new GameWindow("TORV - Zelbar v0.9", 600, 512, kDisplayMode, kCallbacks);
