@@ -11,9 +11,10 @@
 # "folder PATH", so any name but one with a line break fits. A new install into the same
 # root keeps the folders an earlier one created: they are still the install's own.
 
-set(_zelbar_root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-cmake_path(NORMAL_PATH _zelbar_root)
-string(REGEX REPLACE "(.)/$" "\\1" _zelbar_root "${_zelbar_root}")
+# Run inside cmake_install.cmake, which sets no policies of its own.
+cmake_policy(VERSION 3.16)
+
+get_filename_component(_zelbar_root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
 
 if(ZELBAR_RECORD STREQUAL "begin")
   set(ZELBAR_MISSING_FOLDERS "")
@@ -23,12 +24,12 @@ if(ZELBAR_RECORD STREQUAL "begin")
     else()
       set(_zelbar_folder "${_zelbar_root}/${_zelbar_folder}")
     endif()
-    cmake_path(NORMAL_PATH _zelbar_folder)
+    get_filename_component(_zelbar_folder "${_zelbar_folder}" ABSOLUTE)
     # The folder and each parent, up to the first that exists.
     while(NOT EXISTS "${_zelbar_folder}")
       list(APPEND ZELBAR_MISSING_FOLDERS "${_zelbar_folder}")
-      cmake_path(GET _zelbar_folder PARENT_PATH _zelbar_parent)
-      if(_zelbar_parent STREQUAL _zelbar_folder)
+      get_filename_component(_zelbar_parent "${_zelbar_folder}" DIRECTORY)
+      if(_zelbar_parent STREQUAL "" OR _zelbar_parent STREQUAL _zelbar_folder)
         break()
       endif()
       set(_zelbar_folder "${_zelbar_parent}")
@@ -58,8 +59,10 @@ if(EXISTS "${_zelbar_manifest}")
   file(STRINGS "${_zelbar_manifest}" _zelbar_old)
   if("root ${_zelbar_root}" IN_LIST _zelbar_old)
     foreach(_zelbar_line IN LISTS _zelbar_old)
-      if(_zelbar_line MATCHES "^folder (.*)$" AND IS_DIRECTORY "${CMAKE_MATCH_1}")
-        list(APPEND _zelbar_created "${CMAKE_MATCH_1}")
+      if(_zelbar_line MATCHES "^folder (.*)$")
+        if(IS_DIRECTORY "${CMAKE_MATCH_1}")
+          list(APPEND _zelbar_created "${CMAKE_MATCH_1}")
+        endif()
       endif()
     endforeach()
   endif()

@@ -5,6 +5,7 @@
 #
 #   cmake -DZELBAR_DEFAULT_MANIFEST=FILE -P uninstall.cmake
 # (ZELBAR_INSTALL_MANIFEST in the environment names another record, as for the install)
+cmake_policy(VERSION 3.16)
 
 set(manifest "$ENV{ZELBAR_INSTALL_MANIFEST}")
 if(manifest STREQUAL "")

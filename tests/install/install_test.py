@@ -254,8 +254,10 @@ def failing_start(binary, cwd, env, message):
 
 
 def x_property(window, name):
-    """The property's values as xprop prints them, split at commas; [] when unset."""
-    r = run(["xprop", "-id", window, "-notype", name])
+    """The property's values as xprop prints them, split at commas; [] when unset.
+    Numbers stay numbers (xprop would draw an icon as a picture of characters), all of
+    them (it stops at 250,000 bytes unless told)."""
+    r = run(["xprop", "-id", window, "-notype", "-len", "1000000", "-f", "_NET_WM_ICON", "32c", name])
     value = r.stdout.split("=", 1)[1] if "=" in r.stdout else ""
     return [v.strip() for v in value.replace("\n", " ").split(",") if v.strip()]
 
