@@ -30,6 +30,7 @@ stay those of the user's own last install.
                  no error
 """
 
+import gzip
 import os
 import re
 import shutil
@@ -54,8 +55,8 @@ LIBRARIES = (["lib%s.a" % name for name in ("zelbar_model", "zelbar_model_gl")] 
              ["lib%s.so%s" % (name, suffix) for name in ("zelbar_model", "zelbar_model_gl")
               for suffix in ("", "." + SONAME_VERSION, "." + VERSION + ".0")])
 EXPECTED = sorted(
-    ["bin/zelbar", "bin/objtool", "share/applications/zelbar.desktop", "share/man/man1/objtool.1",
-     "share/man/man6/zelbar.6", "share/metainfo/%s.metainfo.xml" % APPSTREAM_ID,
+    ["bin/zelbar", "bin/objtool", "share/applications/zelbar.desktop", "share/man/man1/objtool.1.gz",
+     "share/man/man6/zelbar.6.gz", "share/metainfo/%s.metainfo.xml" % APPSTREAM_ID,
      "share/doc/zelbar/copyright", "share/doc/zelbar/changelog.gz",
      "include/zelbar/model/model.h", LIBDIR + "/pkgconfig/zelbar-model.pc", LIBDIR + "/pkgconfig/zelbar-model-gl.pc"]
     + [LIBDIR + "/" + name for name in LIBRARIES]
@@ -119,8 +120,12 @@ def install(tmp, prefix=None):
 
 
 def manual_text(page):
-    """The page as man shows it, checked by groff and man for warnings."""
-    r = run(["groff", "-mandoc", "-Tutf8", "-ww", page], env=dict(os.environ, LC_ALL="C.UTF-8"))
+    """The page (compressed, as installed) as man shows it, checked by groff and man for
+    warnings."""
+    source = gzip.open(page, "rt").read()
+    r = subprocess.run(["groff", "-mandoc", "-Tutf8", "-ww", "-z"], input=source, capture_output=True, text=True,
+                       timeout=STEP_TIMEOUT, env=dict(os.environ, LC_ALL="C.UTF-8"))
+    check(r.returncode == 0, "groff failed on %s:\n%s" % (page, r.stderr))
     check(r.stderr == "", "groff warnings on %s:\n%s" % (page, r.stderr))
     r = run(["man", "--warnings", "-l", page], env=dict(os.environ, LC_ALL="C.UTF-8", MANPAGER="cat", MANWIDTH="80"))
     check(r.stderr == "", "man warnings on %s:\n%s" % (page, r.stderr))
@@ -168,13 +173,13 @@ def case_layout(tmp):
                   "<screenshot type=\"default\">", "<release version=\"%s\"" % VERSION):
         check(words in record, "the AppStream record lacks %r" % words)
 
-    text = manual_text(os.path.join(prefix, "share/man/man6/zelbar.6"))
+    text = manual_text(os.path.join(prefix, "share/man/man6/zelbar.6.gz"))
     for words in ("zelbar - free-play 3D billiards table", "ZELBAR_DATA", "EXIT STATUS", "Zelbar %s" % VERSION,
                   "--help", "--version", "--table TABLE", "-display NAME", "-geometry WxH+X+Y", "-iconic",
                   "-direct, -indirect", "-gldebug, -sync", "share/zelbar/data"):
         check(words in text, "the game's manual page lacks %r:\n%s" % (words, text))
 
-    page = os.path.join(prefix, "share/man/man1/objtool.1")
+    page = os.path.join(prefix, "share/man/man1/objtool.1.gz")
     text = manual_text(page)
     for words in ("objtool - inspect and convert Wavefront OBJ models", "objtool info FILE",
                   "objtool convert IN OUT", "EXIT STATUS", "Zelbar %s" % VERSION):
@@ -406,9 +411,10 @@ def case_deb(tmp):
     check(fields.get("Section") == "games", "Section: %s" % fields.get("Section"))
     check(fields.get("Recommends") == "libsdl2-mixer-2.0-0", "Recommends: %s" % fields.get("Recommends"))
     depends = [d.split()[0] for d in fields.get("Depends", "").split(", ")]
-    # What the programs link, as dpkg-shlibdeps found it.
-    for package in ("libc6", "libstdc++6", "libpng16-16", "freeglut3", "libx11-6"):
-        check(any(d == package or d.startswith(package) for d in depends), "Depends lacks %s: %s" % (package, depends))
+    # What the programs link, as dpkg-shlibdeps found it (GLUT's package is named after
+    # its SONAME, which changes between Debian releases).
+    for package in ("libc6", "libstdc++6", "libpng16-", "libglut", "libglu1", "libx11-6"):
+        check(any(d.startswith(package) for d in depends), "Depends lacks %s: %s" % (package, depends))
     check("libsdl2-mixer-2.0-0" not in depends, "the sound library is opened at run time, not a dependency")
     description = run(["dpkg-deb", "--field", deb, "Description"]).stdout
     check(description.startswith("free-play 3D billiards table\n ") and "objtool" in description,
@@ -417,15 +423,16 @@ def case_deb(tmp):
     contents = run(["dpkg-deb", "--contents", deb]).stdout
     paths = sorted(line.split()[5][2:] for line in contents.splitlines() if not line.split()[5].endswith("/"))
     plain = [path for path in paths if not PER_CONFIGURATION.match(path[len("usr/"):])]
-    want = sorted("usr/" + path for path in EXPECTED)
+    # Debian keeps games in /usr/games.
+    want = sorted("usr/" + ("games/zelbar" if path == "bin/zelbar" else path) for path in EXPECTED)
     check(plain == want, "the package holds:\n  extra: %s\n  missing: %s"
           % (sorted(set(plain) - set(want)), sorted(set(want) - set(plain))))
     unpacked = os.path.join(tmp, "unpacked")
     run(["dpkg-deb", "--extract", deb, unpacked])
-    r = run([os.path.join(unpacked, "usr", "bin", "zelbar"), "--version"])
+    r = run([os.path.join(unpacked, "usr", "games", "zelbar"), "--version"])
     check(r.stdout == "zelbar %s\n" % VERSION, "the packaged game says %r" % r.stdout)
 
-    r = run(["lintian", "--no-tag-display-limit", deb], expect=None)
+    r = run(["lintian", "--tag-display-limit", "0", deb], expect=None)
     errors = [line for line in r.stdout.splitlines() if line.startswith("E:")]
     check(errors == [], "lintian errors:\n" + r.stdout)
     # The warnings, for the test's log.
