@@ -221,24 +221,24 @@ def case_pkgconfig(tmp):
     os.rename(prefix, moved)
     env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(moved, LIBDIR, "pkgconfig"))
     flags = run(["pkg-config", "--cflags", "--libs", "zelbar-model"], env=env).stdout.split()
+    # Shared libraries outside the loader's folders: found as a user would find them.
+    env["LD_LIBRARY_PATH"] = os.path.join(moved, LIBDIR)
     check(run(["pkg-config", "--modversion", "zelbar-model"], env=env).stdout.strip() == VERSION,
           "pkg-config reports another version")
     program = os.path.join(tmp, "model_info")
     run(["c++", "-std=c++17", os.path.join(HERE, "consumer", "model_info.cpp"), "-o", program] + flags)
-    r = run([program, FIXTURE, os.path.join(tmp, "out.obj")])
+    r = run([program, FIXTURE, os.path.join(tmp, "out.obj")], env=env)
     check(r.stdout == FIXTURE_REPORT, "model_info printed:\n%s" % r.stdout)
-    # Static libraries: the drawing part before the core, OpenGL after both. A shared
-    # drawing part brings OpenGL along itself.
+    # The drawing part before the core, OpenGL after both.
     gl = [f for f in run(["pkg-config", "--libs", "zelbar-model-gl"], env=env).stdout.split()
           if f.startswith("-l")]
-    want = ["-lzelbar_model_gl", "-lzelbar_model"] + (["-lGL"] if LIBKIND == "static" else [])
-    check(gl == want, "zelbar-model-gl links %s, want %s" % (gl, want))
+    check(gl == ["-lzelbar_model_gl", "-lzelbar_model", "-lGL"], "zelbar-model-gl links %s" % gl)
 
     # The README's own command, in the folder of the README's example.
     example = os.path.join(tmp, "readme")
     command = readme_example(example)
     run(["bash", "-c", "set -e; " + command], cwd=example, env=env)
-    r = run([os.path.join(example, "a.out"), FIXTURE])
+    r = run([os.path.join(example, "a.out"), FIXTURE], env=env)
     check(r.stdout == README_REPORT, "the README's example printed %r" % r.stdout)
 
 
