@@ -1,6 +1,6 @@
-// Program entry: answers the command line, stops early without the art, creates the three objects that live for
-// the whole run, spreads the slow picture loading over the first two idle calls, and
-// deletes everything at exit.
+// Program entry: answers the command line, stops early without the art, creates the
+// three objects that live for the whole run, spreads the slow picture loading over the
+// first two idle calls, and deletes everything at exit.
 #include <GL/glut.h>
 
 #include <cstdio>
