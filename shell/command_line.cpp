@@ -1,4 +1,4 @@
-// The game's --help, --version and --table, read before GLUT starts.
+// The game's options, read and answered before GLUT starts.
 #include "shell/command_line.h"
 
 #include <cerrno>
@@ -48,6 +48,22 @@ constexpr const char* kControls =
     "GLUT's own options (-display NAME, -geometry WxH+X+Y, -iconic, ...) work as usual.\n"
     "\n";
 
+// Every option the command line accepts; a new one is a new row. GLUT reads its own
+// from argv again in glutInit.
+struct KnownOption {
+  const char* name;
+  int takesValue;  // 1 when the next argument is the option's value
+};
+constexpr KnownOption kKnownOptions[] = {
+    {"--help", 0},     {"--version", 0},  {"--table", 1},
+    {"-display", 1},   {"-geometry", 1},  {"-iconic", 0},  {"-direct", 0},
+    {"-indirect", 0},  {"-gldebug", 0},   {"-sync", 0},
+};
+
+constexpr const char* kUsageLine =
+    "Usage: zelbar [GLUT options] [--table classic|real] | --help | --version\n"
+    "Try 'zelbar --help' for the controls and where the art is looked for.\n";
+
 std::string workingDirectory() {
   std::error_code ec;
   std::filesystem::path here = std::filesystem::current_path(ec);
@@ -57,8 +73,8 @@ std::string workingDirectory() {
 constexpr const char* kTable = "--table";
 constexpr std::size_t kTableLength = 7;
 
-// Whether argv[i] is a --table option; *value is its value (null when missing) and
-// *words how many arguments it takes up.
+// Whether argv[i] is a --table option, as "--table VALUE" or "--table=VALUE"; *value is
+// its value (null when missing) and *words how many arguments it takes up.
 bool tableOption(int argc, char** argv, int i, const char** value, int* words) {
   const char* arg = argv[i];
   if (std::strncmp(arg, kTable, kTableLength) != 0) return false;
@@ -77,22 +93,37 @@ bool tableOption(int argc, char** argv, int i, const char** value, int* words) {
 
 CommandLine::CommandLine(int argc, char** argv)
     : help(0), wantVersion(0), realTable(0), tableGiven(0) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) help = 1;
-    if (std::strcmp(argv[i], "--version") == 0) wantVersion = 1;
+  for (int i = 1; i < argc && error.empty(); ++i) {
     const char* value = nullptr;
     int words = 1;
-    if (!tableOption(argc, argv, i, &value, &words)) continue;
-    tableGiven = 1;
-    if (value && std::strcmp(value, "real") == 0) {
-      realTable = 1;
-    } else if (value && std::strcmp(value, "classic") == 0) {
-      realTable = 0;
-    } else {
-      tableError = value ? std::string("zelbar: --table takes real or classic, not \"") + value + "\""
-                         : std::string("zelbar: --table needs a value, real or classic");
+    if (tableOption(argc, argv, i, &value, &words)) {
+      tableGiven = 1;
+      if (value && std::strcmp(value, "real") == 0) {
+        realTable = 1;
+      } else if (value && std::strcmp(value, "classic") == 0) {
+        realTable = 0;
+      } else {
+        error = value ? std::string("--table takes real or classic, not \"") + value + "\""
+                      : std::string("--table needs a value, real or classic");
+      }
+      i += words - 1;
+      continue;
     }
-    i += words - 1;
+    const KnownOption* known = nullptr;
+    for (const KnownOption& option : kKnownOptions) {
+      if (std::strcmp(argv[i], option.name) == 0) known = &option;
+    }
+    if (!known) {
+      error = argv[i][0] == '-' ? std::string("unknown option '") + argv[i] + "'"
+                                : std::string("unexpected argument '") + argv[i] + "'";
+    } else if (known->takesValue && i + 1 >= argc) {
+      error = std::string("option '") + known->name + "' needs a value";
+    } else if (std::strcmp(known->name, "--help") == 0) {
+      help = 1;
+    } else if (std::strcmp(known->name, "--version") == 0) {
+      wantVersion = 1;
+    }
+    if (known && known->takesValue) ++i;
   }
 }
 
@@ -112,16 +143,21 @@ int CommandLine::removeTableOptions(int& argc, char** argv) {
   return argc;
 }
 
-int CommandLine::answer(std::FILE* out) const {
-  if (!help && !wantVersion) return 0;
+int CommandLine::answer(std::FILE* out, std::FILE* err) const {
+  if (!error.empty()) {
+    std::fprintf(err, "zelbar: %s\n%s", error.c_str(), kUsageLine);
+    std::fflush(err);
+    return 2;
+  }
+  if (!help && !wantVersion) return -1;
   errno = 0;
   std::string text = help ? usage() : version();
   std::fputs(text.c_str(), out);
   // A full disk or a closed pipe must not pass for an answer given.
-  if (std::fflush(out) == 0 && !std::ferror(out)) return 1;
+  if (std::fflush(out) == 0 && !std::ferror(out)) return 0;
   int why = std::ferror(out) && errno == 0 ? EIO : errno;
-  std::fprintf(stderr, "zelbar: can't write standard output: %s\n", std::strerror(why));
-  return -1;
+  std::fprintf(err, "zelbar: can't write standard output: %s\n", std::strerror(why));
+  return 1;
 }
 
 std::string CommandLine::usage() {
@@ -143,6 +179,19 @@ std::string CommandLine::usage() {
   text += "\nReading the art from: ";
   text += now.source() == DataFolder::WORKING_DIRECTORY ? here : now.path();
   text += "\n";
+  return text;
+}
+
+std::string CommandLine::artNotFound() {
+  DataFolder now = DataFolder::find();
+  if (now.source() != DataFolder::WORKING_DIRECTORY || DataFolder::workingDirectoryHoldsArt()) return "";
+  std::string installed = DataFolder::installedFolder();
+  std::error_code ignored;
+  std::string text = "zelbar: the game's art (pooltable.obj, intro.png, ...) was not found. Looked in:\n";
+  text += "  ZELBAR_DATA (not set)\n";
+  text += "  " + workingDirectory() + "/data (holds none of the art)\n";
+  text += "  " + installed + (std::filesystem::is_directory(installed, ignored) ? "\n" : " (missing)\n");
+  text += "Set ZELBAR_DATA to the folder that holds the art, or see 'zelbar --help'.\n";
   return text;
 }
 

@@ -1,6 +1,7 @@
-// CommandLine: the game's own options, --help, --version and --table. They are read
-// before GLUT sees the command line, so they work without a display; every other
-// argument is left to GLUT.
+// CommandLine: the game's own options (--help, --version, --table classic|real) and the
+// GLUT options it lets through (-display NAME, -geometry SPEC, -iconic, -direct,
+// -indirect, -gldebug, -sync). Read before GLUT sees the command line, so the answers
+// need no display; anything else is a usage error, not left for GLUT to ignore.
 #pragma once
 
 #include <cstdio>
@@ -8,30 +9,33 @@
 
 class CommandLine {
  public:
-  // Looks for "--help", "--version" and "--table NAME" (or "--table=NAME") among
-  // argv[1] .. argv[argc - 1].
+  // Reads argv[1] .. argv[argc - 1] against the known options; argv is not changed.
   CommandLine(int argc, char** argv);
 
-  // When --help or --version was given, prints the usage or the version on out and
-  // returns 1 (the program then ends with status 0), or -1 after a line on stderr when
-  // the text could not be written (status 1); else prints nothing and returns 0.
-  // --help wins when both are given.
-  int answer(std::FILE* out) const;
+  // What the program does before GLUT: returns -1 to go on and play (nothing printed);
+  // 2 after a usage error (the mistake, the usage line and a pointer to --help on err);
+  // 0 after --help or --version (the usage or the version on out; --help wins when both
+  // are given), or 1 after a line on err when that text could not be written. A usage
+  // error wins over both.
+  int answer(std::FILE* out, std::FILE* err) const;
 
   // The usage: the command line, the controls in brief, ZELBAR_DATA and the folders the
   // art is looked for in, as they stand now (environment, working directory, install).
   static std::string usage();
   // "zelbar " and the version, with a newline.
   static std::string version();
+  // Empty when the art is found (DataFolder's rules chose a folder that holds it); else
+  // lines that name every place looked in and point to ZELBAR_DATA and --help.
+  static std::string artNotFound();
 
   // Takes every --table option (with its value) out of argv, so that GLUT sees only its
   // own; argc shrinks to match and argv[argc] stays null. Returns the new argc.
   static int removeTableOptions(int& argc, char** argv);
 
-  int help;               // --help was given
-  int wantVersion;        // --version was given
-  int realTable;          // --table real: start on the real table (the last --table wins)
-  int tableGiven;         // a --table option was given (else the player's setting holds)
-  std::string tableError; // a --table without a value or with one other than real or
-                          // classic: the line to print before ending with status 2
+  int help;           // --help was given
+  int wantVersion;    // --version was given
+  int realTable;      // --table real: start on the real table (the last --table wins)
+  int tableGiven;     // a --table option was given (else the player's setting holds)
+  std::string error;  // the first usage error ("unknown option '-x'", a bad --table);
+                      // empty when none
 };

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "platform/window_identity.h"
+
 GlutWindow* window_registry[kMaxWindows];
 int window_count;
 
@@ -38,6 +40,8 @@ GlutWindow::GlutWindow(const char* title, int width, int height, unsigned displa
   glutInitWindowSize(width, height);
   for (int& c : children) c = 0;
   id = glutCreateWindow(title);
+  // While this window's context is current: the desktop learns whose window it is.
+  WindowIdentity::markCurrentWindow();
   glutDisplayFunc(dispatch_display);
   glutReshapeFunc(dispatch_reshape);
   register_callbacks(callbackMask, 1, 0, 1000);

@@ -1,6 +1,6 @@
-// Program entry: answers --help and --version, takes --table, creates the three objects
-// that live for the whole run, spreads the slow picture loading over the first two idle
-// calls, and deletes everything at exit.
+// Program entry: answers the command line, takes --table, stops early without the art,
+// creates the three objects that live for the whole run, spreads the slow picture
+// loading over the first two idle calls, and deletes everything at exit.
 #include <GL/glut.h>
 
 #include <cstdio>
@@ -67,11 +67,13 @@ int main(int argc, char** argv) {
   ignoreBrokenPipes();
   // Before glutInit, which would need a display.
   CommandLine line(argc, argv);
-  if (int answered = line.answer(stdout)) return answered > 0 ? 0 : 1;
-  if (!line.tableError.empty()) {
-    std::fprintf(stderr, "%s\n", line.tableError.c_str());
-    std::fflush(stderr);
-    return 2;
+  int status = line.answer(stdout, stderr);
+  if (status >= 0) return status;
+  // Without its art the game could only fail at the first file; say where it looked.
+  std::string notFound = CommandLine::artNotFound();
+  if (!notFound.empty()) {
+    std::fputs(notFound.c_str(), stderr);
+    return 1;
   }
   CommandLine::removeTableOptions(argc, argv);
   std::atexit(cleanup_at_exit);

@@ -1,5 +1,6 @@
-// --help and --version: found anywhere on the command line, answered before GLUT, and
-// the usage tells where the art is looked for as things stand.
+// The command line: the game's options found anywhere on it, GLUT's let through, the
+// rest refused with status 2, all before GLUT; the usage and the message for missing art
+// tell where the art is looked for as things stand.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -24,25 +25,45 @@ struct Case {
   std::vector<const char*> args;  // after the program's name
   int help;
   int version;
+  int real;           // --table real was read
+  const char* error;  // the usage error, "" for none
 };
 
-TEST(CommandLineTest, FindsItsOptionsAmongGlutsAndLeavesTheRest) {
+std::vector<char*> argvOf(const std::vector<const char*>& args) {
+  std::vector<char*> argv{const_cast<char*>("zelbar")};
+  for (const char* a : args) argv.push_back(const_cast<char*>(a));
+  return argv;
+}
+
+TEST(CommandLineTest, ReadsItsOptionsLetsGlutsThroughAndRefusesTheRest) {
   const Case cases[] = {
-      {{}, 0, 0},
-      {{"-geometry", "300x200+0+0", "-iconic"}, 0, 0},
-      {{"--help"}, 1, 0},
-      {{"-display", ":5", "--help"}, 1, 0},
-      {{"--version"}, 0, 1},
-      {{"--version", "--help"}, 1, 1},
-      {{"-help", "--helpme", "-version"}, 0, 0},
+      {{}, 0, 0, 0, ""},
+      {{"-geometry", "300x200+0+0", "-iconic"}, 0, 0, 0, ""},
+      {{"-direct", "-indirect", "-gldebug", "-sync"}, 0, 0, 0, ""},
+      {{"--help"}, 1, 0, 0, ""},
+      {{"-display", ":5", "--help"}, 1, 0, 0, ""},
+      {{"--version"}, 0, 1, 0, ""},
+      {{"--version", "--help"}, 1, 1, 0, ""},
+      {{"--table", "real", "-iconic"}, 0, 0, 1, ""},
+      // A value is taken as it stands, even when it looks like an option.
+      {{"-display", "--help"}, 0, 0, 0, ""},
+      {{"--bogus"}, 0, 0, 0, "unknown option '--bogus'"},
+      {{"-h"}, 0, 0, 0, "unknown option '-h'"},
+      {{"-help", "--helpme"}, 0, 0, 0, "unknown option '-help'"},
+      {{"--help", "--helpme"}, 1, 0, 0, "unknown option '--helpme'"},
+      {{"table.obj"}, 0, 0, 0, "unexpected argument 'table.obj'"},
+      {{"-iconic", "-geometry"}, 0, 0, 0, "option '-geometry' needs a value"},
+      {{"--table"}, 0, 0, 0, "--table needs a value, real or classic"},
+      {{"--table", "snooker"}, 0, 0, 0, "--table takes real or classic, not \"snooker\""},
   };
   for (const Case& c : cases) {
-    std::vector<char*> argv{const_cast<char*>("zelbar")};
-    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    std::vector<char*> argv = argvOf(c.args);
     CommandLine line(static_cast<int>(argv.size()), argv.data());
     SCOPED_TRACE(argv.size() > 1 ? argv[1] : "(none)");
     EXPECT_EQ(line.help, c.help);
     EXPECT_EQ(line.wantVersion, c.version);
+    EXPECT_EQ(line.realTable, c.real);
+    EXPECT_EQ(line.error, c.error);
   }
 }
 
@@ -73,7 +94,7 @@ TEST(CommandLineTest, TableOptionChoosesTheTableAndLeavesGlutItsOwnOptions) {
     SCOPED_TRACE(shown);
     CommandLine line(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(line.realTable, c.real);
-    EXPECT_EQ(!line.tableError.empty(), c.error) << line.tableError;
+    EXPECT_EQ(!line.error.empty(), c.error) << line.error;
     // Any --table, even a bad one, overrides the table kept in the player's settings.
     EXPECT_EQ(line.tableGiven, shown.find("--table ") != std::string::npos ||
                                    shown.find("--table=") != std::string::npos);
@@ -88,30 +109,53 @@ TEST(CommandLineTest, TableOptionChoosesTheTableAndLeavesGlutItsOwnOptions) {
   EXPECT_NE(CommandLine::usage().find("  x  "), std::string::npos);
 }
 
-std::string answerOf(std::vector<const char*> args, int* result) {
-  std::vector<char*> argv{const_cast<char*>("zelbar")};
-  for (const char* a : args) argv.push_back(const_cast<char*>(a));
-  std::FILE* out = std::tmpfile();
-  *result = CommandLine(static_cast<int>(argv.size()), argv.data()).answer(out);
-  std::rewind(out);
+std::string readBack(std::FILE* file) {
+  std::rewind(file);
   std::string text;
   char buffer[512];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
-  std::fclose(out);
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  std::fclose(file);
   return text;
 }
 
+// What answer() printed on out and on err, and what it returned.
+struct Answer {
+  std::string out, err;
+  int result;
+};
+
+Answer answerOf(std::vector<const char*> args) {
+  std::vector<char*> argv = argvOf(args);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  int result = CommandLine(static_cast<int>(argv.size()), argv.data()).answer(out, err);
+  return {readBack(out), readBack(err), result};
+}
+
 TEST(CommandLineTest, AnswersHelpOrVersionAndOtherwisePrintsNothing) {
-  int result = -1;
-  EXPECT_EQ(answerOf({"-iconic"}, &result), "");
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(answerOf({"--version"}, &result), std::string("zelbar ") + ZELBAR_VERSION + "\n");
-  EXPECT_EQ(result, 1);
-  std::string help = answerOf({"--version", "--help"}, &result);
-  EXPECT_EQ(result, 1);
-  EXPECT_EQ(help, CommandLine::usage());
-  EXPECT_EQ(help.rfind("Usage: zelbar", 0), 0u);
+  Answer a = answerOf({"-iconic", "--table", "classic"});
+  EXPECT_EQ(a.out + a.err, "");
+  EXPECT_EQ(a.result, -1);
+  a = answerOf({"--version"});
+  EXPECT_EQ(a.out, std::string("zelbar ") + ZELBAR_VERSION + "\n");
+  EXPECT_EQ(a.err, "");
+  EXPECT_EQ(a.result, 0);
+  a = answerOf({"--version", "--help"});
+  EXPECT_EQ(a.result, 0);
+  EXPECT_EQ(a.out, CommandLine::usage());
+  EXPECT_EQ(a.out.rfind("Usage: zelbar", 0), 0u);
+}
+
+TEST(CommandLineTest, AUsageErrorNamesTheMistakeAndTheUsageWithStatusTwo) {
+  for (auto args : {std::vector<const char*>{"--bogus"}, std::vector<const char*>{"--help", "-h"}}) {
+    Answer a = answerOf(args);
+    EXPECT_EQ(a.result, 2);
+    EXPECT_EQ(a.out, "");
+    EXPECT_EQ(a.err, std::string("zelbar: unknown option '") + args.back() + "'\n" +
+                         "Usage: zelbar [GLUT options] [--table classic|real] | --help | --version\n"
+                         "Try 'zelbar --help' for the controls and where the art is looked for.\n");
+  }
 }
 
 TEST(CommandLineTest, UsageNamesTheControlsAndEveryPlaceTheArtIsLookedFor) {
@@ -144,6 +188,38 @@ TEST(CommandLineTest, UsageNamesTheControlsAndEveryPlaceTheArtIsLookedFor) {
   unsetenv("ZELBAR_DATA");
   EXPECT_NE(usage.find("ZELBAR_DATA                      /opt/zelbar-art\n"), std::string::npos) << usage;
   EXPECT_NE(usage.find("Reading the art from: /opt/zelbar-art\n"), std::string::npos) << usage;
+
+  fs::current_path(previous);
+}
+
+TEST(CommandLineTest, WithoutTheArtTheMessageNamesEveryPlaceAndTheWaysOut) {
+  zelbar_test::TempDir dir;
+  fs::path work = dir.path();
+  fs::path previous = fs::current_path();
+  fs::current_path(work);
+  unsetenv("ZELBAR_DATA");
+  std::string installed = DataFolder::installedFolder();
+  std::error_code ignored;
+  bool installedThere = fs::is_directory(installed, ignored);
+
+  std::string message = CommandLine::artNotFound();
+  if (installedThere) {
+    // A build tree installed beside this test finds its art there.
+    EXPECT_EQ(message, "");
+  } else {
+    EXPECT_EQ(message, "zelbar: the game's art (pooltable.obj, intro.png, ...) was not found. Looked in:\n"
+                       "  ZELBAR_DATA (not set)\n"
+                       "  " + work.string() + "/data (holds none of the art)\n"
+                       "  " + installed + " (missing)\n"
+                       "Set ZELBAR_DATA to the folder that holds the art, or see 'zelbar --help'.\n");
+  }
+  // Any art in data/, or a folder named by ZELBAR_DATA, and the game starts.
+  setenv("ZELBAR_DATA", work.string().c_str(), 1);
+  EXPECT_EQ(CommandLine::artNotFound(), "");
+  unsetenv("ZELBAR_DATA");
+  fs::create_directories(work / "data");
+  std::ofstream(work / "data" / "intro.png") << "not a picture";
+  EXPECT_EQ(CommandLine::artNotFound(), "");
 
   fs::current_path(previous);
 }
