@@ -84,7 +84,7 @@ TEST(CommandLineTest, TableOptionChoosesTheTableAndLeavesGlutItsOwnOptions) {
       {{"--table", "snooker"}, 0, true, {}},
       {{"--table="}, 0, true, {}},
       {{"-iconic", "--table"}, 0, true, {"-iconic"}},
-      {{"--tables", "real"}, 0, false, {"--tables", "real"}},
+      {{"--tables", "real"}, 0, true, {"--tables", "real"}},  // unknown, so a usage error
   };
   for (const TableCase& c : cases) {
     std::vector<char*> argv{const_cast<char*>("zelbar")};
