@@ -8,4 +8,7 @@ class SoundOutput {
   // Starts playing the WAV file at path (relative to the working directory) and
   // returns at once. Never fails visibly: an unplayable request is dropped.
   virtual void play(const char* path) = 0;
+  // Reads what play will need of path now, so that its first play reads no file. Never
+  // fails visibly either. The default does nothing.
+  virtual void load(const char* /*path*/) {}
 };
