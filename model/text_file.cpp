@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace zelbar_model {
@@ -23,8 +24,10 @@ bool TextFile::open(const char* path) {
   int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info;
-  // Checked on the descriptor, so the file can't be swapped between check and read.
+  // Checked on the descriptor, so the file can't be swapped between check and read. A
+  // file larger than the address space (32-bit targets) can't be held either way.
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<uintmax_t>(info.st_size) > SIZE_MAX ||
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     close(fd);
     return false;
@@ -45,6 +48,7 @@ bool TextFile::open(const char* path) {
   for (;;) {
     if (!buffer_) break;
     if (used == capacity) {
+      if (capacity > SIZE_MAX / 2) break;
       char* grown = static_cast<char*>(std::realloc(buffer_, capacity * 2));
       if (!grown) break;
       buffer_ = grown;

@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/regular_file.h"
@@ -99,6 +100,8 @@ bool readPicture(const char* filename, Picture& picture) {
         ok = decode(file, png, info, picture, rows);
       } catch (const std::bad_alloc&) {
         ok = false;
+      } catch (const std::length_error&) {  // a vector past its maximum size
+        ok = false;
       }
     }
     png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
@@ -165,6 +168,8 @@ int pngLoad(const char* filename, int /*mipmap*/, int /*trans*/, void* /*info*/)
     try {
       scaled = scaleBilinear(picture, width, height);
     } catch (const std::bad_alloc&) {
+      return 0;
+    } catch (const std::length_error&) {
       return 0;
     }
     pixels = scaled.data();
