@@ -333,6 +333,7 @@ bool PlainLineCounter::available(Lanes lanes) {
 #elif defined(__SSE2__)
   return lanes != kAvx2;
 #else
+  (void)lanes;  // no vector lanes on this target
   return false;
 #endif
 }
