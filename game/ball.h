@@ -37,18 +37,27 @@ class Ball {
   int isOnTable() const;
   // Distance between the centres in the table plane, table units.
   float distanceTo(const Ball& other) const;
+  // Before a motion step: when the ball lies within contact distance (2.25) of another
+  // ball on the table of balls[0..count-1] and its velocity has a positive component
+  // along the line to that ball's centre, it does not move: friction, then it hands its
+  // velocity to the lowest-index such ball and stops, as do all other balls in reach,
+  // and its step starts and ends where it lies (a step of no length). Returns 1 then,
+  // else 0 with nothing changed.
+  int strikeInReach(Ball* balls, int count);
   // One motion step inside the bounds 1.125..maxX and 1.125..maxY, with cushion
-  // rebounds; remembers where it started in startX, startY. Returns 1 when the ball
-  // dropped into a pocket, else 0.
+  // rebounds; remembers where it started in startX, startY, the velocity it set out
+  // with in stepVx, stepVy and the cushion lines it rebounded from in reboundX,
+  // reboundY. Returns 1 when the ball dropped into a pocket, else 0.
   int move(int maxX, int maxY);
   // The pocket test on y alone, for a ball at a side cushion. Returns 1 (and plays
   // the pocket sound) when y lies in a pocket's mouth, else 0.
   int checkPocket(int maxY);
-  // Friction, then contacts with the other on-table balls of balls[0..count-1] in
-  // index order, then the new `moving` flag. When the straight path of the last
-  // motion step ran through a ball that the end position does not touch, the ball
-  // stops instead where the path first reaches a ball (2.25 from its centre) and hands
-  // that ball its velocity. Returns `moving`.
+  // Friction, then the contacts of the last motion step with the other on-table balls
+  // of balls[0..count-1], then the new `moving` flag. Follows the step's path piece by
+  // piece through its rebounds; where it first meets a ball (comes within 2.25 of its
+  // centre, or begins a piece within 2.25 and moving toward it) the ball stops, hands
+  // that ball the velocity it had on that piece, and every other ball within 2.25 of
+  // the stop point is stopped. Returns `moving`.
   int collide(Ball* balls, int count);
   // Draws the ball at its place and roll in the current matrix; needs a GL context.
   // Returns 0.
@@ -59,6 +68,10 @@ class Ball {
   float vx, vy;    // velocity, table units per step
   float startX;    // where the last motion step started, table units
   float startY;
+  float stepVx;    // velocity the last motion step set out with, before its rebounds
+  float stepVy;
+  float reboundX;  // x cushion line the last motion step rebounded from; 0 for none
+  float reboundY;  // y cushion line the last motion step rebounded from; 0 for none
   int rollX;       // degrees in -359..359, follows motion in x, about the x axis
   int rollY;       // degrees in -359..359, follows motion in y, about the y axis
   int number;      // 0 cue ball, 1..15 object balls; the index in the rack

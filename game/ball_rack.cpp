@@ -67,6 +67,8 @@ int BallRack::step() {
   for (int i = 0; i < kBallCount; ++i) {
     Ball& ball = balls[i];
     if (!ball.moving) continue;
+    // A ball pressed against the one it moves toward hands over before it moves.
+    if (ball.strikeInReach(balls, kBallCount)) continue;
     int pocketed = ball.move(boundX, boundY);
     if (!pocketed) {
       ball.collide(balls, kBallCount);

@@ -24,7 +24,8 @@ class BallRack {
   // Writes ball n's (1..15) offset from the apex ball into offset[0..2], table units.
   // Returns 0.
   int rackOffset(int n, float* offset) const;
-  // One simulation step of every moving ball in index order. A pocketed cue ball
+  // One simulation step of every moving ball in index order: a hand-over in place when
+  // it presses against a ball, else its motion and contacts. A pocketed cue ball
   // leaves the table, stopped. Returns 1 when, after the step, no ball on the table
   // is moving (the shot is over), and then first puts a pocketed cue ball back on its
   // spot, or on the first free point down the table from it; else returns 0.

@@ -183,7 +183,7 @@ int PoolTable::buildTableLists(int which, GLuint list) {
     // An empty, comments-only or positions-only file reads without error but would put
     // the balls on black; refused here, before the geometry steps warn about it.
     if (model->triangleCount == 0) {
-      std::fprintf(stderr, "%s: no triangles\n", path.c_str());
+      std::fprintf(stderr, "%s: no triangles\n", glmMessageName(path).c_str());
       std::fflush(stderr);
       std::exit(1);
     }

@@ -17,7 +17,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 // Mode flags for drawing and writing, combined with bitwise or.
 enum : unsigned {
@@ -92,6 +94,13 @@ ObjModel* glmTryReadOBJ(const char* path, std::string* error);
 // cores or more, unless the environment variable ZELBAR_READ_THREADS is "1" (or "2").
 // The model is the same, bit for bit, whatever the choice.
 ObjModel* glmTryReadOBJThreads(const char* path, int threads, std::string* error);
+
+// Reads an OBJ model from the `size` bytes at `text` (the caller keeps them; they need
+// no NUL after them), as glmTryReadOBJ reads a file: `name` stands for the file's path,
+// in messages and in filePath, and the MTL library is looked for in its folder ("" or
+// a name without "/": the working directory). For a model that comes from a pipe or
+// the standard input. The caller owns the result.
+ObjModel* glmTryReadOBJText(const char* name, const char* text, size_t size, std::string* error);
 
 // Releases the model and everything it owns; null is allowed.
 void glmFreeModel(ObjModel* model);
@@ -193,6 +202,28 @@ void glmWriteMTL(ObjModel* model, const char* objPath, const char* name);
 int glmTryWriteOBJ(ObjModel* model, const char* path, unsigned mode, std::string* error);
 // Like glmWriteMTL but returns 0 and a message in *error on failure, 1 on success.
 int glmTryWriteMTL(ObjModel* model, const char* objPath, const char* name, std::string* error);
+
+// The OBJ text of glmWriteOBJ, written to an open stream the caller owns (a file it
+// opened, a temporary file, the standard output), with the same warnings; returns
+// the mode written once the warnings have dropped what the model lacks. With
+// MODEL_MATERIAL left in it and a library name, the text names the library (its last
+// path component, as above) but the library itself is not written: glmWriteMTLText
+// does that. Write errors stay on the stream (ferror) for the caller to check.
+unsigned glmWriteOBJText(ObjModel* model, FILE* file, unsigned mode);
+// The MTL text of glmWriteMTL, written to an open stream the caller owns; errors as
+// for glmWriteOBJText.
+void glmWriteMTLText(ObjModel* model, FILE* file);
+
+// ---- Messages (model_strings.cpp) ----
+
+// A name (a path, a token, a material) as the library's messages quote it, for a
+// program's own messages about the same files: printable ASCII and whole UTF-8
+// characters as they are, a backslash as "\\", every other byte (NUL, ESC and the
+// other control bytes, C1 controls, broken UTF-8) as "\xHH". Longer than 80 bytes
+// so escaped, it loses its middle ("…", the character U+2026, in its place): the start
+// and the last path component stay when that component takes at most 60 bytes, else
+// the last 40 bytes; no character or escape is cut.
+std::string glmMessageName(std::string_view name);
 
 // ---- Welding (weld.cpp) ----
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace zelbar_model {
 
@@ -15,9 +16,9 @@ char* copyString(const char* text);
 // Longest name, in bytes, that a message echoes whole.
 constexpr size_t kMessageNameBytes = 80;
 
-// The name as a message shows it: whole up to kMessageNameBytes bytes, else its first
-// kMessageNameBytes bytes followed by "…", so a hostile file can't flood the console.
-std::string messageName(const std::string& name);
+// The name as a message shows it (glmMessageName in model.h says how): escaped, and
+// shortened in the middle to at most `limit` bytes (SIZE_MAX: escaped only).
+std::string messageName(std::string_view name, size_t limit = kMessageNameBytes);
 
 // Prints one line on the standard output and flushes it.
 void printLine(const std::string& line);

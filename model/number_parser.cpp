@@ -1,12 +1,15 @@
 // Float parsing dominates reading a large model, so the common short decimals take an
 // exact fast path (Clinger's: an integer mantissa below 2^53 times an exactly
 // representable power of ten is one correctly rounded double operation) and only the
-// rare hard cases fall back to strtof. The double result is then rounded to float; the
-// one case where that second rounding could differ from rounding the exact value, a
-// double that lies exactly halfway between two floats, also goes to strtof.
+// rare hard cases fall back to from_chars, which rounds as strtof does. The double
+// result is then rounded to float; the one case where that second rounding could
+// differ from rounding the exact value, a double that lies exactly halfway between two
+// floats, also goes to from_chars. Neither way reads the locale, so a host program
+// under a decimal-comma locale reads the same numbers.
 #include "model/number_parser.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,14 +25,50 @@ const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 
 inline bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-// strtof on a NUL-terminated copy of the token; the syntax was checked already.
+// The decimal exponent of the first non-zero digit of a number already checked: the
+// value lies in [10^(k-1), 10^k). Only its sign matters, to tell a value too small
+// for a float from one too large.
+int leadingExponent(const char* begin, const char* end) {
+  const char* p = begin;
+  int k = 0;
+  bool seenPoint = false, seenDigit = false;
+  for (; p < end && *p != 'e' && *p != 'E'; ++p) {
+    if (*p == '.') {
+      seenPoint = true;
+    } else if (isDigit(*p)) {
+      if (*p != '0') seenDigit = true;
+      if (seenDigit && !seenPoint) ++k;
+      if (!seenDigit && seenPoint) --k;
+    }
+  }
+  int written = 0;
+  bool negativeExponent = false;
+  if (p < end) ++p;
+  if (p < end && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
+  for (; p < end && isDigit(*p); ++p) {
+    if (written < 100000) written = written * 10 + (*p - '0');
+  }
+  return (negativeExponent ? -written : written) + k;
+}
+
+// The correctly rounded float of a number whose syntax was checked already, as strtof
+// gives it in the C locale but whatever the locale is: from_chars knows no decimal
+// comma. from_chars reports what strtof rounds to zero (with ERANGE) as out of range,
+// as it does overflow; the first keeps strtof's signed zero, the second is refused as
+// strtof's infinity is.
 bool slowParse(const char* begin, const char* end, float* out) {
-  std::string copy(begin, end);
-  char* stop = nullptr;
-  float value = std::strtof(copy.c_str(), &stop);
-  if (stop != copy.c_str() + copy.size()) return false;
-  if (std::isinf(value) || std::isnan(value)) return false;
-  *out = value;
+  bool negative = begin < end && *begin == '-';
+  const char* digits = begin < end && (*begin == '+' || *begin == '-') ? begin + 1 : begin;
+  float value;
+  std::from_chars_result r = std::from_chars(digits, end, value);
+  if (r.ptr != end) return false;
+  if (r.ec == std::errc::result_out_of_range) {
+    if (leadingExponent(digits, end) > 0) return false;
+    value = 0.0f;
+  } else if (r.ec != std::errc()) {
+    return false;
+  }
+  *out = negative ? -value : value;
   return true;
 }
 
@@ -51,7 +90,7 @@ bool parseFloatAt(const char* begin, const char* end, float* out, const char** s
     ++p;
   }
   // All digits go into the mantissa; past 19 of them it may wrap, and such rare
-  // numbers take strtof's way below.
+  // numbers take the slow way below.
   uint64_t mantissa = 0;
   int digits = 0;
   int exponent = 0;

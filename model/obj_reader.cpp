@@ -948,7 +948,7 @@ bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>
         std::string name = zelbar_model::lastOfTwoWords(nameBegin, nameEnd);
         uint32_t found = materials.find(zelbar_model::asCName(name.data(), name.data() + name.size()));
         if (found == zelbar_model::NameIndex::kMissing) {
-          h.warnings.push_back("glmFindMaterial():  can't find material \"" + zelbar_model::messageName(name.c_str()) +
+          h.warnings.push_back("glmFindMaterial():  can't find material \"" + zelbar_model::messageName(name) +
                                "\".");
           found = 0;
         }
@@ -1037,12 +1037,26 @@ void onEveryStretch(std::vector<Stretch>& stretches, Work work) {
   for (std::thread& t : threads) t.join();
 }
 
+// The bytes of a file, or of text in memory, as the passes read them.
+struct TextSpan {
+  const char* begin() const { return first; }
+  const char* end() const { return last; }
+  const char* first;
+  const char* last;
+};
+
+ObjModel* readText(const char* path, const TextSpan& file, int threadSetting, std::string* error);
+
 ObjModel* readModel(const char* path, int threadSetting, std::string* error) {
   zelbar_model::TextFile file;
   if (!file.open(path)) {
     if (error) *error = "glmReadOBJ() failed: can't open data file \"" + zelbar_model::messageName(path) + "\".";
     return nullptr;
   }
+  return readText(path, TextSpan{file.begin(), file.end()}, threadSetting, error);
+}
+
+ObjModel* readText(const char* path, const TextSpan& file, int threadSetting, std::string* error) {
   ObjModel* model = static_cast<ObjModel*>(std::calloc(1, sizeof(ObjModel)));
   if (model) model->filePath = copyString(path);
   if (!model || !model->filePath) {
@@ -1204,6 +1218,10 @@ ObjModel* glmTryReadOBJ(const char* path, std::string* error) { return readModel
 
 ObjModel* glmTryReadOBJThreads(const char* path, int threads, std::string* error) {
   return readModel(path, threads, error);
+}
+
+ObjModel* glmTryReadOBJText(const char* name, const char* text, size_t size, std::string* error) {
+  return readText(name, TextSpan{text, text + size}, 0, error);
 }
 
 ObjModel* glmReadOBJ(const char* path) {

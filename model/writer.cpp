@@ -80,15 +80,7 @@ void writeVectors(FILE* file, const char* keyword, const float* array, uint32_t 
 
 }  // namespace
 
-int glmTryWriteMTL(ObjModel* model, const char* objPath, const char* name, std::string* error) {
-  char* directory = glmPathDirectory(objPath);
-  std::string path = std::string(directory) + libraryBaseName(name);
-  std::free(directory);
-  FILE* file = std::fopen(path.c_str(), "w");
-  if (!file) {
-    if (error) *error = "glmWriteMTL() failed: can't open file \"" + zelbar_model::messageName(path) + "\".";
-    return 0;
-  }
+void glmWriteMTLText(ObjModel* model, FILE* file) {
   writeHeader(file, "MTL");
   std::fprintf(file, "\n");
   for (uint32_t i = 0; i < model->materialCount; ++i) {
@@ -100,6 +92,18 @@ int glmTryWriteMTL(ObjModel* model, const char* objPath, const char* name, std::
     std::fprintf(file, "Ns %f\n", m.shininess / 128.0 * 1000.0);
     std::fprintf(file, "\n");
   }
+}
+
+int glmTryWriteMTL(ObjModel* model, const char* objPath, const char* name, std::string* error) {
+  char* directory = glmPathDirectory(objPath);
+  std::string path = std::string(directory) + libraryBaseName(name);
+  std::free(directory);
+  FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) {
+    if (error) *error = "glmWriteMTL() failed: can't open file \"" + zelbar_model::messageName(path) + "\".";
+    return 0;
+  }
+  glmWriteMTLText(model, file);
   bool ok = std::ferror(file) == 0;
   ok = std::fclose(file) == 0 && ok;
   if (!ok) {
@@ -117,23 +121,11 @@ void glmWriteMTL(ObjModel* model, const char* objPath, const char* name) {
   }
 }
 
-int glmTryWriteOBJ(ObjModel* model, const char* path, unsigned mode, std::string* error) {
+unsigned glmWriteOBJText(ObjModel* model, FILE* file, unsigned mode) {
   mode = zelbar_model::checkedMode(model, mode, kWriteWarnings);
-  FILE* file = std::fopen(path, "w");
-  if (!file) {
-    if (error) *error = "glmWriteOBJ() failed: can't open file \"" + zelbar_model::messageName(path) +
-                       "\" to write.";
-    return 0;
-  }
   writeHeader(file, "OBJ");
   std::string library = libraryBaseName(model->materialLibrary);
-  if ((mode & MODEL_MATERIAL) && !library.empty()) {
-    std::fprintf(file, "\nmtllib %s\n\n", library.c_str());
-    if (!glmTryWriteMTL(model, path, library.c_str(), error)) {
-      std::fclose(file);
-      return 0;
-    }
-  }
+  if ((mode & MODEL_MATERIAL) && !library.empty()) std::fprintf(file, "\nmtllib %s\n\n", library.c_str());
   std::fprintf(file, "\n# %u vertices\n", model->vertexCount);
   writeVectors(file, "v", model->vertexArray, model->vertexCount, 3);
   if (mode & MODEL_SMOOTH) {
@@ -161,6 +153,24 @@ int glmTryWriteOBJ(ObjModel* model, const char* path, unsigned mode, std::string
       writeFace(file, model->triangleArray[group->triangleIndices[i]], mode);
     }
     std::fprintf(file, "\n");
+  }
+  return mode;
+}
+
+int glmTryWriteOBJ(ObjModel* model, const char* path, unsigned mode, std::string* error) {
+  FILE* file = std::fopen(path, "w");
+  if (!file) {
+    // The warnings come first, as they always did, even when the file can't be opened.
+    zelbar_model::checkedMode(model, mode, kWriteWarnings);
+    if (error) *error = "glmWriteOBJ() failed: can't open file \"" + zelbar_model::messageName(path) +
+                       "\" to write.";
+    return 0;
+  }
+  mode = glmWriteOBJText(model, file, mode);
+  std::string library = libraryBaseName(model->materialLibrary);
+  if ((mode & MODEL_MATERIAL) && !library.empty() && !glmTryWriteMTL(model, path, library.c_str(), error)) {
+    std::fclose(file);
+    return 0;
   }
   bool ok = std::ferror(file) == 0;
   ok = std::fclose(file) == 0 && ok;

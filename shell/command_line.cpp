@@ -1,6 +1,8 @@
 // The game's --help and --version, answered before GLUT starts.
 #include "shell/command_line.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -49,10 +51,14 @@ CommandLine::CommandLine(int argc, char** argv) : help(0), wantVersion(0) {
 
 int CommandLine::answer(std::FILE* out) const {
   if (!help && !wantVersion) return 0;
+  errno = 0;
   std::string text = help ? usage() : version();
   std::fputs(text.c_str(), out);
-  std::fflush(out);
-  return 1;
+  // A full disk or a closed pipe must not pass for an answer given.
+  if (std::fflush(out) == 0 && !std::ferror(out)) return 1;
+  int why = std::ferror(out) && errno == 0 ? EIO : errno;
+  std::fprintf(stderr, "zelbar: can't write standard output: %s\n", std::strerror(why));
+  return -1;
 }
 
 std::string CommandLine::usage() {

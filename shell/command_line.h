@@ -12,7 +12,8 @@ class CommandLine {
   CommandLine(int argc, char** argv);
 
   // When --help or --version was given, prints the usage or the version on out and
-  // returns 1 (the program then ends with status 0); else prints nothing and returns 0.
+  // returns 1 (the program then ends with status 0), or -1 after a line on stderr when
+  // the text could not be written (status 1); else prints nothing and returns 0.
   // --help wins when both are given.
   int answer(std::FILE* out) const;
 

@@ -44,8 +44,8 @@ void startup_loader() {
     // The menu (a window and two OpenGL contexts of its own) and the sound player
     // (loading the audio libraries, probing for a device and reading the four sounds,
     // which a stroke then finds ready) are made here, once the intro is on screen, so
-    // they no longer hold up the first frames. Until then the
-    // balls ask for no sounds, short of a stroke made while the pictures load.
+    // they no longer hold up the first frames. Until then the balls ask for no sounds,
+    // short of a stroke made while the pictures load.
     glutSetWindow(game_window->id);
     game_window->createMenu();
     sound_player = new SoundPlayer();
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   openStandardStreams();
   ignoreBrokenPipes();
   // Before glutInit, which would need a display.
-  if (CommandLine(argc, argv).answer(stdout)) return 0;
+  if (int answered = CommandLine(argc, argv).answer(stdout)) return answered > 0 ? 0 : 1;
   std::atexit(cleanup_at_exit);
   glutInit(&argc, argv);
   game_window = new GameWindow("TORV - Zelbar v0.9", 600, 512, kDisplayMode, kCallbacks);

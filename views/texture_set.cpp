@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "model/model.h"
 #include "platform/data_folder.h"
 #include "platform/png_load.h"
 
@@ -30,7 +31,7 @@ void applySettings() {
     std::fprintf(stderr, "Error: couldn't load texture image! %d\n", index);
   } else {
     std::fprintf(stderr, "Error: couldn't load texture image! %d (looked in %s)\n", index,
-                 folder.path().c_str());
+                 glmMessageName(folder.path()).c_str());
   }
   std::fflush(stderr);
   std::exit(1);

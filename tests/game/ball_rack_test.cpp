@@ -185,9 +185,10 @@ TEST_F(RackTest, StrikerOfHigherIndexStopsAndTheShotRunsOnUntilTheStruckBallStop
   rack->balls[3].setPosition(20, 40);
   rack->balls[5].setPosition(20, 37.5f);
   rack->kick(5, 0, 1);
+  // Ball 5 meets ball 3 a quarter of the way (37.75, 2.25 short of it) and stops there.
   // Ball 3 has not moved yet but carries the velocity: the shot is not over.
   EXPECT_EQ(rack->step(), 0);
-  EXPECT_EQ(rack->balls[5].y, 38.5f);
+  EXPECT_EQ(rack->balls[5].y, 37.75f);
   EXPECT_EQ(rack->balls[5].moving, 0);
   EXPECT_EQ(rack->balls[5].vy, 0.0f);
   EXPECT_EQ(rack->balls[3].moving, 1);
@@ -326,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                  21.79875f}),
     [](const ::testing::TestParamInfo<SpotCase>& info) { return std::string(info.param.name); });
 
-TEST_F(RackTest, StraightBreakAtSpeed20StopsTheCueBallAtBallOne) {
+TEST_F(RackTest, StraightBreakAtSpeed20StopsTheCueBallAtBallOneAndThePushRunsThroughTheRack) {
   // From the spot at speed 20 the cue ball ends its second step at y 59.79875 and its
   // third would end at 76.0, past ball 1 at 65.39625: it stops 2.25 short of ball 1.
   rack->kick(0, 0, 20);
@@ -342,10 +343,28 @@ TEST_F(RackTest, StraightBreakAtSpeed20StopsTheCueBallAtBallOne) {
   EXPECT_EQ(cue.vx, 0.0f);
   EXPECT_EQ(cue.vy, 0.0f);
   EXPECT_EQ(cue.moving, 0);
-  // Ball 1 took the velocity and moved in the same step, from its own spot.
-  EXPECT_EQ(rack->balls[1].startX, 21.5175f);
+  // Ball 1 took (0, 14.58) and, pressed against balls 2 and 9 (2.249997 away) and moving
+  // toward both, handed it on to ball 2 without moving, 13.122 after friction; ball 2 on
+  // to ball 8 (11.8098), ball 8 to ball 5 (10.62882), all in this step, each staying in
+  // its place. Ball 5 moved before it was struck and waits for the next step.
+  const float racked[][2] = {{21.5175f, 65.39625f}, {19.926512f, 66.987236f},
+                             {21.5175f, 68.578224f}, {23.108488f, 70.16921f}};
+  const int chain[] = {1, 2, 8, 5};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE("ball " + std::to_string(chain[k]));
+    const Ball& b = rack->balls[chain[k]];
+    EXPECT_EQ(b.x, racked[k][0]);
+    EXPECT_EQ(b.y, racked[k][1]);
+    EXPECT_EQ(b.moving, k == 3 ? 1 : 0);
+    EXPECT_EQ(b.vy, k == 3 ? 10.628821f : 0.0f);
+  }
   EXPECT_EQ(rack->balls[1].startY, 65.39625f);
-  EXPECT_GT(rack->balls[1].y, 65.39625f);
+  // Ball 5 hands on to ball 4 in the back row (9.565939), which runs on up the table.
+  EXPECT_EQ(rack->step(), 0);
+  EXPECT_EQ(rack->balls[5].moving, 0);
+  EXPECT_EQ(rack->balls[4].vy, 9.565939f);
+  EXPECT_EQ(rack->step(), 0);
+  EXPECT_EQ(rack->balls[4].y, 81.326141f);
 }
 
 TEST_F(RackTest, PocketedObjectBallLeavesTheTableUntilTheNextRack) {

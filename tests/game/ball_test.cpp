@@ -1,6 +1,6 @@
-// The ball's motion step, pocket test, velocity threshold, friction, contacts and the
-// path of a step on the standard bounds (maxX 43, maxY 87), each with the sounds it
-// requests.
+// The ball's motion step, pocket test, velocity threshold, friction, contacts, the path
+// of a step through its rebounds and the hand-over of a ball pressed against another,
+// on the standard bounds (maxX 43, maxY 87), each with the sounds it requests.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,9 +18,10 @@ const std::string kHit = "data/ball_hit.wav";
 constexpr int kMaxX = 43;
 constexpr int kMaxY = 87;
 
-// Collide runs on a ball placed where its step started (a path of no length); Step is
-// a motion step followed by the contact test, as the rack runs them.
-enum class Act { Move, SetVelocity, Collide, Step };
+// Collide runs on a ball placed where its step started (a path of no length, set out
+// with the ball's velocity); Step is a motion step followed by the contact test, as the
+// rack runs them; Press is the test the rack makes before a ball's motion step.
+enum class Act { Move, SetVelocity, Collide, Step, Press };
 
 // Another ball of the scene: where it lies, what it carries, and what it must end with.
 struct Other {
@@ -35,7 +36,7 @@ struct BallCase {
   Act act;
   float x, y, vx, vy;         // the acting ball, number 0
   std::vector<Other> others;  // numbers 1, 2, ... in this order
-  int result;                 // move: pocketed; setVelocity, collide and step: moving
+  int result;                 // move: pocketed; press: handed over; others: moving
   float endX, endY, endVx, endVy;
   int endMoving;
   int endRollX, endRollY;
@@ -112,25 +113,85 @@ const std::vector<BallCase> kCases = {
     {"GrazedBallEarlierOnThePathIsStruck", Act::Step, 20, 10, 0, 10,
      {{20, 15, 0, 0, 1, 0, 0, 0}, {22, 12, 0, 0, 1, 0, 9, 1}},
      0, 20, 10.969224f, 0, 0, 0, 0, 241, {kHit}},
-    // Ball 2 at (21.5, 11.4) was within reach of the start (no sweep for it) and is
-    // within reach of the stop point (20, 12.75): it receives (0, 0) and stops.
+    // Ball 2 at (21.5, 9.5) is within reach of the start and left behind (the ball moves
+    // away from it); ball 1 at (20, 12.5) is met at once: Bq -50, C 1.1875,
+    // discriminant 2025, t = (50 - 45) / 200 = 0.025, stop (20, 10.25). Ball 2, 1.677
+    // from the stop point, receives (0, 0) and stops.
     {"BallInReachOfTheStopPointIsStopped", Act::Step, 20, 10, 0, 10,
-     {{20, 15, 0, 0, 1, 0, 9, 1}, {21.5f, 11.4f, 0.7f, 0.7f, 1, 0, 0, 0}},
-     0, 20, 12.75f, 0, 0, 0, 0, 241, {kHit, kHit}},
-    // The step starts 2 from ball 1 (C < 0): no sweep, and the end is 8 from it, so
-    // nothing touches and the ball rolls on.
-    {"StepStartingWithinReachDoesNotSweep", Act::Step, 20, 10, 0, 10,
-     {{20, 12, 0, 0, 1, 0, 0, 0}},
+     {{20, 12.5f, 0, 0, 1, 0, 9, 1}, {21.5f, 9.5f, 0.7f, 0.7f, 1, 0, 0, 0}},
+     0, 20, 10.25f, 0, 0, 0, 0, 241, {kHit, kHit}},
+    // The step starts 2 from ball 1 and moves toward it: it meets it where it starts,
+    // though the move went on (the rack hands over before moving, see Press).
+    {"StepStartingInReachTowardABallStopsWhereItStarted", Act::Step, 20, 10, 0, 10,
+     {{20, 12, 0, 0, 1, 0, 9, 1}},
+     0, 20, 10, 0, 0, 0, 0, 241, {kHit}},
+    // 2 from ball 1 and moving away from it: nothing is met, the ball rolls on.
+    {"StepStartingInReachAwayFromABallRollsOn", Act::Step, 20, 10, 0, 10,
+     {{20, 8, 0, 0, 1, 0, 0, 0}},
      1, 20, 20, 0, 9, 1, 0, 241, {}},
-    // Started within reach of ball 1, passing through ball 2: stops at ball 2, and
-    // ball 1, within reach of the stop point, is stopped.
-    {"StartWithinReachOfOneStopsAtTheNextOnThePath", Act::Step, 20, 10, 0, 10,
-     {{20, 12, 0.7f, 0.7f, 1, 0, 0, 0}, {20, 15, 0, 0, 1, 0, 9, 1}},
-     0, 20, 12.75f, 0, 0, 0, 0, 241, {kHit, kHit}},
-    // On the path but touched at the end (t exactly 1): the ordinary contact pass.
-    {"SlowStepTouchingAtTheEndIsTheContactPass", Act::Step, 10, 10, 1, 0,
+    // In reach of ball 1 at (21.5, 9), moving away from it, passing through ball 2:
+    // stops at ball 2; ball 1, 4.04 from the stop point, rolls on.
+    {"StartInReachOfOneMovingAwayStopsAtTheNextOnThePath", Act::Step, 20, 10, 0, 10,
+     {{21.5f, 9, 0.7f, 0.7f, 1, 0.7f, 0.7f, 1}, {20, 15, 0, 0, 1, 0, 9, 1}},
+     0, 20, 12.75f, 0, 0, 0, 0, 241, {kHit}},
+    // On the path and reached exactly at the end (t 1): it stops there.
+    {"SlowStepReachingABallAtItsEndStopsThere", Act::Step, 10, 10, 1, 0,
      {{13.25f, 10, 0, 0, 1, 0.9f, 0, 1}},
      0, 11, 10, 0, 0, 0, 276, 0, {kHit}},
+    // The move ends 1.5 from ball 1; the ball stops where it first reached it, 2.25
+    // short: Bq -14, C 7.1875, discriminant 81, t = (14 - 9) / 8 = 0.625, x 11.25.
+    {"StepEndingInsideABallStopsAtContactDistance", Act::Step, 10, 10, 2, 0,
+     {{13.5f, 10, 0, 0, 1, 1.8f, 0, 1}},
+     0, 11.25f, 10, 0, 0, 0, 192, 0, {kHit}},
+    // Stroke 9:40 from a fresh rack, step 2: the unfolded move reaches y 87 at
+    // u = 25.693718 / 35.5567818 = 0.7226109, at (11.190636, 87). That first piece
+    // passes 1.55 from ball 15 (the straight line to the end (9.63, 77.14) passes 3.40
+    // from it): A 701.31, t 0.3341371, stop (13.9003553, 69.89151), 2.2499977 from
+    // ball 15. Ball 15 takes the velocity of that piece after friction,
+    // (-5.06847668, 32.0011024), not the (-5.07, -32.0) after the rebound.
+    {"ThroughABallAcrossACushionStopsBeforeTheRebound", Act::Step, 15.2601213f, 61.306282f,
+     -5.63164091f, 35.5567818f,
+     {{15.1535454f, 71.7602005f, 0, 0, 1, -5.06847668f, 32.0011024f, 1}},
+     0, 13.9003553f, 69.89151f, 0, 0, 0, -342, 300, {kBumper, kHit}},
+    // Stroke 0:40, step 2: the move from y 61.7987518 at 36 turns at 87 (u 0.70003);
+    // its first piece meets ball 1 at y 65.3962479 - 2.25 = 63.1462479, and ball 1
+    // takes (5.81546509e-08, 32.4000015), on up the table, not -32.4.
+    {"FullBreakHandsOverTheVelocityBeforeTheRebound", Act::Step, 21.5174999f, 61.7987518f,
+     6.46162803e-08f, 36,
+     {{21.5174999f, 65.3962479f, 0, 0, 1, 5.81546509e-08f, 32.4000015f, 1}},
+     0, 21.5174999f, 63.1462479f, 0, 0, 0, 0, 222, {kBumper, kHit}},
+    // From (40, 50) at (6, 2): turns at x 43 at u 0.5, (43, 51), then runs to (40, 52),
+    // 1.80 from ball 1 at (39, 53.5), which the first piece never comes near. On the
+    // second piece: A 10, Bq -29, C 17.1875, discriminant 153.5, t 0.8305244, stop
+    // (40.5084267, 51.8305244); ball 1 takes the velocity after the rebound, (-5.4, 1.8).
+    {"BallMetAfterTheReboundTakesTheVelocityAfterIt", Act::Step, 40, 50, 6, 2,
+     {{39, 53.5f, 0, 0, 1, -5.4000001f, 1.79999995f, 1}},
+     0, 40.5084267f, 51.8305244f, 0, 0, 0, 217, 192, {kBumper, kHit}},
+    // Pressed against a ball, before the move. Moving toward ball 1, 2 away: it does not
+    // move; friction, and ball 1 takes (0, 9).
+    {"PressedTowardABallHandsOverInPlace", Act::Press, 20, 10, 0, 10,
+     {{20, 12, 0, 0, 1, 0, 9, 1}},
+     1, 20, 10, 0, 0, 0, 0, 0, {kHit}},
+    // Moving away from it, or along the tangent (no component toward it): nothing.
+    {"PressedAwayFromABallMoves", Act::Press, 20, 10, 0, -10,
+     {{20, 12, 0, 0, 1, 0, 0, 0}},
+     0, 20, 10, 0, -10, 1, 0, 0, {}},
+    {"PressedAlongTheTangentMoves", Act::Press, 20, 10, 10, 0,
+     {{20, 12, 0, 0, 1, 0, 0, 0}},
+     0, 20, 10, 10, 0, 1, 0, 0, {}},
+    // Toward balls 1 (2.06 away) and 2 (2 away): the lower index takes the velocity;
+    // ball 2 and ball 3 (1.80 away, behind) are stopped; ball 4, 2.3 away, is out of
+    // reach and rolls on.
+    {"PressedTowardTwoTheLowerIndexTakesItAndTheOthersInReachStop", Act::Press, 10, 10, 1, 1,
+     {{12, 10.5f, 0, 0, 1, 0.9f, 0.9f, 1},
+      {10, 12, 0.7f, 0.7f, 1, 0, 0, 0},
+      {8.5f, 9, 0.7f, 0.7f, 1, 0, 0, 0},
+      {10, 7.7f, 0.7f, 0.7f, 1, 0.7f, 0.7f, 1}},
+     1, 10, 10, 0, 0, 0, 0, 0, {kHit, kHit, kHit}},
+    // A pocketed ball is pressed against by no one.
+    {"PressedAgainstAPocketedBallMoves", Act::Press, 20, 10, 0, 10,
+     {{20, 12, 0, 0, 0, 0, 0, 0}},
+     0, 20, 10, 0, 10, 1, 0, 0, {}},
     // A pocketed ball is not on anyone's path.
     {"PocketedBallIsNotOnThePath", Act::Step, 20, 10, 0, 10,
      {{20, 15, 0, 0, 0, 0, 0, 0}},
@@ -169,12 +230,22 @@ TEST_P(BallCases, EndStateAndSounds) {
       ball.setVelocity(c.vx, c.vy);
       ball.startX = c.x;
       ball.startY = c.y;
+      ball.stepVx = c.vx;
+      ball.stepVy = c.vy;
       result = ball.collide(balls.data(), static_cast<int>(balls.size()));
       break;
     case Act::Step:
       ball.setVelocity(c.vx, c.vy);
       EXPECT_EQ(ball.move(kMaxX, kMaxY), 0);
       result = ball.collide(balls.data(), static_cast<int>(balls.size()));
+      break;
+    case Act::Press:
+      ball.setVelocity(c.vx, c.vy);
+      ball.startX = ball.startY = -1;
+      result = ball.strikeInReach(balls.data(), static_cast<int>(balls.size()));
+      // A hand-over in place is a step of no length from where the ball lies.
+      EXPECT_EQ(ball.startX, result ? c.x : -1);
+      EXPECT_EQ(ball.startY, result ? c.y : -1);
       break;
   }
   if (c.act == Act::Move || c.act == Act::Step) {

@@ -1,5 +1,6 @@
 // Input meant to hurt the reader: files that are not regular files (a FIFO would hang
-// it, a device would feed it without end) and names long enough to flood a message.
+// it, a device would feed it without end), names long enough to flood a message and
+// names with bytes a terminal would obey.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -115,42 +116,102 @@ class LongNames : public ::testing::Test {
   std::string path_;
 };
 
-TEST_F(LongNames, UnknownKeywordIsCutToEightyBytes) {
-  std::string keyword = "vq" + std::string(10 << 20, 'k');
-  EXPECT_EQ(failure(keyword + " 1 2\n"),
-            "glmFirstPass(): Unknown token \"" + keyword.substr(0, 80) + kEllipsis + "\".");
+// The two ends a long name without a usable file name keeps: 40 bytes each.
+std::string cutInTheMiddle(const std::string& name) {
+  return name.substr(0, 40) + kEllipsis + name.substr(name.size() - 40);
 }
 
-TEST_F(LongNames, BadNumberAndFaceVertexAreCut) {
+TEST_F(LongNames, UnknownKeywordKeepsBothEnds) {
+  std::string keyword = "vq" + std::string(10 << 20, 'k');
+  EXPECT_EQ(failure(keyword + " 1 2\n"), "glmFirstPass(): Unknown token \"" + cutInTheMiddle(keyword) + "\".");
+}
+
+TEST_F(LongNames, BadNumberAndFaceVertexKeepBothEnds) {
   std::string number(5000, '7');
   number += "x";
   std::string error = failure("v 1 " + number + " 3\n");
-  EXPECT_EQ(error,
-            "glmReadOBJ() failed: " + path_ + ":1: \"" + number.substr(0, 80) + kEllipsis + "\" is not a number.");
+  EXPECT_EQ(error, "glmReadOBJ() failed: " + path_ + ":1: \"" + cutInTheMiddle(number) + "\" is not a number.");
   std::string vertex = "2/" + std::string(300, '1');
   error = failure("v 0 0 0\nv 0 0 0\nv 0 0 0\nf 1 " + vertex + " 3\n");
-  EXPECT_EQ(error, "glmReadOBJ() failed: " + path_ + ":4: face vertex \"" + vertex.substr(0, 80) + kEllipsis +
+  EXPECT_EQ(error, "glmReadOBJ() failed: " + path_ + ":4: face vertex \"" + cutInTheMiddle(vertex) +
                        "\" does not match the form of the face's first vertex.");
 }
 
-TEST_F(LongNames, MaterialLibraryPathIsCut) {
-  std::string name(4000, 'm');
-  std::string full = dir_.path() + "/" + name;
-  EXPECT_EQ(failure("mtllib " + name + "\n"),
-            "glmReadMTL() failed: can't open material file \"" + full.substr(0, 80) + kEllipsis + "\".");
+// A name with a NUL byte used to end the message at the NUL, reason and all.
+TEST_F(LongNames, NulInANumberIsShownAndTheReasonFollows) {
+  std::string error = failure(std::string("v 0 0 0\nv 1\0 2 3\n", 17));
+  EXPECT_EQ(error, "glmReadOBJ() failed: " + path_ + ":2: \"1\\x00\" is not a number.");
 }
 
-TEST_F(LongNames, UnknownMaterialWarningIsCutAndNamesUpToEightyBytesStayWhole) {
+TEST_F(LongNames, MissingLibraryInALongFolderKeepsItsFileName) {
+  std::string folder = dir_.path() + "/" + std::string(120, 'f');
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  std::string obj = folder + "/m.obj";
+  path_ = dir_.write(obj.substr(dir_.path().size() + 1), "mtllib chair.mtl\n");
+  std::string error;
+  EXPECT_EQ(glmTryReadOBJ(obj.c_str(), &error), nullptr);
+  std::string full = folder + "/chair.mtl";
+  EXPECT_EQ(error, "glmReadMTL() failed: can't open material file \"" + full.substr(0, 70) + kEllipsis +
+                       "/chair.mtl\".");
+}
+
+TEST_F(LongNames, UnknownMaterialWarningIsShortenedAndEscapedAndNamesUpToEightyBytesStayWhole) {
   std::string exact(80, 'e');
   std::string longer(10 << 20, 'u');
-  std::string path = dir_.write("m.obj", "usemtl " + exact + "\nusemtl " + longer + "\nv 0 0 0\n");
+  std::string path = dir_.write("m.obj", "usemtl " + exact + "\nusemtl " + longer +
+                                             "\nusemtl red\x1b]0;owned\x07\nv 0 0 0\n");
   testing::internal::CaptureStdout();
   ObjModel* model = glmTryReadOBJ(path.c_str(), nullptr);
   std::string out = testing::internal::GetCapturedStdout();
   ASSERT_NE(model, nullptr);
   glmFreeModel(model);
   EXPECT_EQ(out, "glmFindMaterial():  can't find material \"" + exact + "\".\n" +
-                     "glmFindMaterial():  can't find material \"" + longer.substr(0, 80) + kEllipsis + "\".\n");
+                     "glmFindMaterial():  can't find material \"" + cutInTheMiddle(longer) + "\".\n" +
+                     "glmFindMaterial():  can't find material \"red\\x1b]0;owned\\x07\".\n");
 }
+
+struct MessageNameCase {
+  const char* what;
+  std::string name;
+  std::string shown;
+};
+
+void PrintTo(const MessageNameCase& c, std::ostream* out) { *out << c.what; }
+
+class MessageName : public ::testing::TestWithParam<MessageNameCase> {};
+
+TEST_P(MessageName, EscapesAndShortensInTheMiddle) {
+  EXPECT_EQ(glmMessageName(GetParam().name), GetParam().shown);
+  EXPECT_LE(glmMessageName(GetParam().name).size(), 80u + kEllipsis.size());
+}
+
+std::string repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+const std::string kE = "\xC3\xA9";  // é, two bytes
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, MessageName,
+    ::testing::Values(
+        MessageNameCase{"ShortStaysWhole", "data/pooltable.obj", "data/pooltable.obj"},
+        MessageNameCase{"EightyBytesStayWhole", std::string(80, 'n'), std::string(80, 'n')},
+        MessageNameCase{"LongFolderKeepsTheFileName", "/" + std::string(92, 'd') + "/pooltable.obj",
+                        "/" + std::string(65, 'd') + kEllipsis + "/pooltable.obj"},
+        MessageNameCase{"LongFileNameKeepsBothEnds", "d/" + std::string(100, 'f'),
+                        "d/" + std::string(38, 'f') + kEllipsis + std::string(40, 'f')},
+        MessageNameCase{"Utf8StaysWholeAtBothCuts", "a" + repeat(kE, 60),
+                        "a" + repeat(kE, 19) + kEllipsis + repeat(kE, 20)},
+        MessageNameCase{"Utf8UnderEightyBytesStaysWhole", repeat(kE, 40), repeat(kE, 40)},
+        MessageNameCase{"NulAndControlBytesAreEscaped", std::string("a\0b\x1b[31mc\x7f", 10),
+                        "a\\x00b\\x1b[31mc\\x7f"},
+        MessageNameCase{"BackslashIsDoubled", "a\\x41", "a\\\\x41"},
+        MessageNameCase{"BrokenUtf8AndC1ControlsAreEscaped", "\xFF\xC3 \xC2\x9B \xED\xA0\x80",
+                        "\\xff\\xc3 \\xc2\\x9b \\xed\\xa0\\x80"},
+        MessageNameCase{"EscapesAreNeverCut", "ab" + std::string(30, '\x1b'),
+                        "ab" + repeat("\\x1b", 9) + kEllipsis + repeat("\\x1b", 10)}),
+    [](const ::testing::TestParamInfo<MessageNameCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -612,6 +612,17 @@ TEST_P(RejectText, WithAClearErrorNamingFileAndLine) {
   EXPECT_EQ(error, "glmReadOBJ() failed: " + path_ + ":" + GetParam().expected);
 }
 
+// Text from memory (a pipe, standard input) fails as the same text in a file, under
+// the name it is given.
+TEST_P(RejectText, FromMemoryWithTheSameErrorUnderItsName) {
+  std::string text = GetParam().text;
+  std::string error;
+  ObjModel* model = glmTryReadOBJText("(standard input)", text.data(), text.size(), &error);
+  EXPECT_EQ(model, nullptr);
+  glmFreeModel(model);
+  EXPECT_EQ(error, std::string("glmReadOBJ() failed: (standard input):") + GetParam().expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     BadFiles, RejectText,
     ::testing::Values(
@@ -641,6 +652,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"v 0 0 0\nv 1e40 0 0\n", "2: \"1e40\" is not a number."},
         BadInput{"v 1 2", "1: the file ends where a number was expected."},
         BadInput{"mtllib\n", "1: material library line without a file name."}));
+
+TEST(ReadObj, TextFromMemoryIsTheFilesModelAndFindsItsLibraryBesideItsName) {
+  std::string text = zelbar_test::readFile(fixture("two_groups.obj"));
+  std::string error;
+  ObjModel* fromFile = glmTryReadOBJ(fixture("two_groups.obj").c_str(), &error);
+  ASSERT_NE(fromFile, nullptr) << error;
+  ObjModel* fromMemory = glmTryReadOBJText(fixture("two_groups.obj").c_str(), text.data(), text.size(), &error);
+  ASSERT_NE(fromMemory, nullptr) << error;
+  EXPECT_STREQ(fromMemory->filePath, fixture("two_groups.obj").c_str());
+  ASSERT_EQ(fromMemory->materialCount, fromFile->materialCount);
+  ASSERT_GT(fromMemory->materialCount, 1u);
+  EXPECT_STREQ(fromMemory->materialArray[1].name, fromFile->materialArray[1].name);
+  ASSERT_EQ(fromMemory->vertexCount, fromFile->vertexCount);
+  EXPECT_EQ(std::vector<float>(fromMemory->vertexArray, fromMemory->vertexArray + 3 * (fromMemory->vertexCount + 1)),
+            std::vector<float>(fromFile->vertexArray, fromFile->vertexArray + 3 * (fromFile->vertexCount + 1)));
+  EXPECT_EQ(groupNames(fromMemory), groupNames(fromFile));
+  glmFreeModel(fromMemory);
+  glmFreeModel(fromFile);
+}
 
 TEST_F(ReadText, MissingMaterialLibraryIsReportedWithItsPath) {
   std::string error = failure("mtllib nowhere.mtl\n");

@@ -2,6 +2,7 @@
 // trip through the readers, and a library name that can't leave the output directory.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,37 @@ TEST_P(WriteEachMode, WritesExactlyTheExpectedText) {
   EXPECT_EQ(readFile(dir.file("out.obj")), readFile(fixture(GetParam().expected)));
   bool withLibrary = (GetParam().mode & MODEL_MATERIAL) != 0;
   EXPECT_EQ(readFile(dir.file("small.mtl")), withLibrary ? readFile(fixture("written/small.mtl")) : "<missing>");
+  glmFreeModel(m);
+}
+
+std::string streamText(std::FILE* stream) {
+  std::rewind(stream);
+  std::string text;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, n);
+  std::fclose(stream);
+  return text;
+}
+
+// The stream forms write the same text to a stream the caller owns, the library
+// only when the caller asks for it, and return what the mode kept.
+TEST_P(WriteEachMode, StreamsTakeTheSameText) {
+  std::string error;
+  ObjModel* m = glmTryReadOBJ(fixture("small.obj").c_str(), &error);
+  ASSERT_NE(m, nullptr) << error;
+  glmMakeFacetNormals(m);
+  std::FILE* obj = std::tmpfile();
+  std::FILE* mtl = std::tmpfile();
+  ASSERT_TRUE(obj && mtl);
+  testing::internal::CaptureStdout();
+  unsigned written = glmWriteOBJText(m, obj, GetParam().mode);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(streamText(obj), readFile(fixture(GetParam().expected)));
+  EXPECT_EQ(written & MODEL_MATERIAL, GetParam().mode & MODEL_MATERIAL);
+  EXPECT_EQ((written & MODEL_FLAT) != 0, (GetParam().mode & (MODEL_FLAT | MODEL_SMOOTH)) == MODEL_FLAT);
+  glmWriteMTLText(m, mtl);
+  EXPECT_EQ(streamText(mtl), readFile(fixture("written/small.mtl")));
   glmFreeModel(m);
 }
 

@@ -2,6 +2,7 @@
 // the usage tells where the art is looked for as things stand.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -103,5 +104,33 @@ TEST(CommandLineTest, UsageNamesTheControlsAndEveryPlaceTheArtIsLookedFor) {
 
   fs::current_path(previous);
 }
+
+// The answer on a standard output that can't take it (/dev/full: every write fails
+// with ENOSPC) is a failure, with the reason on stderr, not status 0. Run as the
+// program, with a time limit, before GLUT and without a display.
+struct UnwritableAnswer {
+  const char* option;
+};
+
+class AnswerOnAFullDevice : public ::testing::TestWithParam<UnwritableAnswer> {};
+
+TEST_P(AnswerOnAFullDevice, ExitsOneWithTheReason) {
+  zelbar_test::TempDir dir;
+  std::string run = std::string("timeout -k 5 30 env -u DISPLAY ") + ZELBAR_PATH + " " + GetParam().option;
+  int full = std::system((run + " >/dev/full 2>" + dir.file("err")).c_str());
+  ASSERT_TRUE(WIFEXITED(full)) << full;
+  EXPECT_EQ(WEXITSTATUS(full), 1);
+  EXPECT_EQ(zelbar_test::readFile(dir.file("err")), "zelbar: can't write standard output: No space left on device\n");
+  int written = std::system((run + " >" + dir.file("out") + " 2>" + dir.file("err")).c_str());
+  ASSERT_TRUE(WIFEXITED(written)) << written;
+  EXPECT_EQ(WEXITSTATUS(written), 0) << zelbar_test::readFile(dir.file("err"));
+  EXPECT_NE(zelbar_test::readFile(dir.file("out")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, AnswerOnAFullDevice,
+                         ::testing::Values(UnwritableAnswer{"--help"}, UnwritableAnswer{"--version"}),
+                         [](const ::testing::TestParamInfo<UnwritableAnswer>& info) {
+                           return std::string(info.param.option + 2);
+                         });
 
 }  // namespace

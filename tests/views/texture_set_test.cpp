@@ -170,6 +170,17 @@ TEST_F(TextureSetTest, PicturesComeFromTheFolderZelbarDataNamesAndAMissingOneNam
               "^Error: couldn't load texture image! 9 \\(looked in /[^\n]*/art\\)\n$");
 }
 
+// A folder name with a terminal's escape sequence in it reaches the console escaped.
+TEST_F(TextureSetTest, AFolderNameWithControlBytesIsShownEscaped) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::string art = dir.file("art\x1b[31m");
+  ASSERT_TRUE(std::filesystem::create_directory(art));
+  setenv("ZELBAR_DATA", art.c_str(), 1);
+  TextureSet set;
+  EXPECT_EXIT(set.loadIntro(), ::testing::ExitedWithCode(1),
+              "^Error: couldn't load texture image! 0 \\(looked in /[^\n\x1b]*/art\\\\x1b\\[31m\\)\n$");
+}
+
 TEST_F(TextureSetTest, MissingLastBallReportsFifteen) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (int n = 1; n <= 14; ++n) writeBall(n);

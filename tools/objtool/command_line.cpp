@@ -24,7 +24,9 @@ const CommandSpec kCommands[] = {
      "extents (the model's size along x, y and z), one \"name: value\" per line."},
     {"convert IN OUT [options]",
      "Reads IN, applies the options in the order given and writes OUT (and its\n"
-     "MTL library beside it with --mode material)."},
+     "MTL library beside it with --mode material). OUT is put in place only once\n"
+     "it is complete, and is never a file objtool read. \"-\" as FILE or IN reads\n"
+     "standard input, as OUT writes standard output (not with --mode material)."},
     {"--help", "Prints this text."},
     {"--version", "Prints objtool's version."},
 };
@@ -51,10 +53,9 @@ const ConvertOption kOptions[] = {
     // A negative tolerance would weld nothing without a word; it is refused instead.
     {"--weld", "TOLERANCE", ConvertOption::NUMBER_STEP, true,
      [](ObjModel* m, float tolerance) {
-       std::printf("removed: %u\n", glmMergeVertices(m, tolerance));
-       std::fflush(stdout);
+       std::fprintf(stderr, "removed: %u\n", glmMergeVertices(m, tolerance));
      },
-     "merge positions closer than TOLERANCE on every axis;\nprints \"removed: N\""},
+     "merge positions closer than TOLERANCE on every axis;\nreports \"removed: N\" on standard error"},
     {"--mode", "LIST", ConvertOption::MODE_LIST, false, nullptr, "what to write, comma-separated from"},
 };
 
@@ -145,7 +146,7 @@ bool CommandLine::parse(int argc, char** argv) {
     out_ = argv[3];
     return parseConvertOptions(argc, argv);
   }
-  return fail("unknown command \"" + command + "\"");
+  return fail("unknown command \"" + glmMessageName(command) + "\"");
 }
 
 bool CommandLine::parseConvertOptions(int argc, char** argv) {
@@ -155,7 +156,7 @@ bool CommandLine::parseConvertOptions(int argc, char** argv) {
     for (const ConvertOption& o : kOptions) {
       if (name == o.name) option = &o;
     }
-    if (!option) return fail("unknown option \"" + name + "\"");
+    if (!option) return fail("unknown option \"" + glmMessageName(name) + "\"");
     switch (option->kind) {
       case ConvertOption::STEP:
         steps_.push_back({option, 0.0f});
@@ -164,17 +165,19 @@ bool CommandLine::parseConvertOptions(int argc, char** argv) {
         if (i + 1 >= argc) return fail(name + " needs a number");
         const char* text = argv[++i];
         float value;
-        if (!parseNumber(text, &value)) return fail(name + ": \"" + text + "\" is not a number");
+        if (!parseNumber(text, &value)) return fail(name + ": \"" + glmMessageName(text) + "\" is not a number");
         if (option->nonNegative && value < 0) return fail(name + ": \"" + text + "\" is negative");
         steps_.push_back({option, value});
         break;
       }
       case ConvertOption::MODE_LIST:
         if (i + 1 >= argc) return fail(name + " needs a list");
-        if (!parseMode(argv[++i], &mode_)) return fail(name + ": unknown mode in \"" + argv[i] + "\"");
+        if (!parseMode(argv[++i], &mode_)) return fail(name + ": unknown mode in \"" + glmMessageName(argv[i]) + "\"");
         break;
     }
   }
+  // The library goes beside OUT, and standard output has no folder to put it in.
+  if (out_ == "-" && (mode_ & MODEL_MATERIAL)) return fail("--mode material needs a file as OUT, not \"-\"");
   return true;
 }
 
