@@ -9,6 +9,7 @@ SoundPlayer::SoundPlayer() : SoundPlayer(std::make_unique<MixerSound>()) {}
 
 SoundPlayer::SoundPlayer(std::unique_ptr<SoundOutput> out) : enabled(1), output(std::move(out)) {
   if (!output) output = std::make_unique<MixerSound>();
+  for (const char* path : kEffects) output->load(path);
 }
 
 SoundPlayer::~SoundPlayer() = default;

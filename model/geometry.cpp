@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "model/model.h"
 #include "model/model_strings.h"
+#include "model/size_arithmetic.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ void boundingBox(const ObjModel* model, float maxima[3], float minima[3]) {
   }
 }
 
+// calloc checks count times width itself: a product past size_t gives null.
 float* newVectors(size_t count, int width) {
   return static_cast<float*>(std::calloc(count, width * sizeof(float)));
 }
@@ -156,17 +159,23 @@ void glmVertexNormals(ObjModel* model, float angle) {
   // Per position, a list of the corners that use it, newest triangle first: heads
   // indexed by position, links and corners indexed by entry. Everything is allocated
   // before the model changes, so running out of memory leaves it as it was.
+  // Entries are numbered in 32 bits below kNone; more corners than that, or more than
+  // size_t holds (32-bit targets), fail as out of memory. So does a vector longer than
+  // its maximum, which throws length_error rather than bad_alloc.
   const uint32_t kNone = 0xFFFFFFFFu;
-  const size_t corners = size_t(model->triangleCount) * 3;
+  const size_t corners = zelbar_model::sizeTimes(model->triangleCount, 3);
   std::vector<uint32_t> head, next;
   std::vector<unsigned char> averaged;
   float* slots = nullptr;
   try {
-    head.assign(size_t(model->vertexCount) + 1, kNone);
-    next.resize(corners);
-    averaged.resize(corners);
-    slots = newVectors(corners + 1, 3);
+    if (corners < kNone) {
+      head.assign(zelbar_model::sizePlus(model->vertexCount, 1), kNone);
+      next.resize(corners);
+      averaged.resize(corners);
+      slots = newVectors(corners + 1, 3);
+    }
   } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
   }
   if (!slots) return zelbar_model::printOutOfMemory("glmVertexNormals");
   for (uint32_t i = 0; i < model->triangleCount; ++i) {

@@ -3,8 +3,11 @@
 #include "model/kept_grid.h"
 
 #include <cmath>
+#include <cstdint>
+#include <new>
 
 #include "model/model.h"
+#include "model/size_arithmetic.h"
 
 namespace zelbar_model {
 
@@ -27,9 +30,14 @@ int64_t cellOf(double coordinate, double cellSize) {
 }  // namespace
 
 KeptGrid::KeptGrid(uint32_t expected, double cellSize) : cellSize_(cellSize) {
-  // At most half full for the expected count, so that it rarely has to grow.
+  // At most half full for the expected count, so that it rarely has to grow. A table
+  // past size_t (32-bit targets) can't be had: bad_alloc, as for any full memory.
   size_t size = 64;
-  while (size < size_t(expected) * 2) size *= 2;
+  const size_t wanted = sizeTimes(expected, 2);
+  while (size < wanted) {
+    if (size > SIZE_MAX / 2) throw std::bad_alloc();
+    size *= 2;
+  }
   cells_.assign(size, Cell{{0, 0, 0}, kNone, kNone});
   nextInCell_.reserve(expected);
 }

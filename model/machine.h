@@ -111,19 +111,25 @@ ZELBAR_TARGET_AVX2 ZELBAR_ALWAYS_INLINE uint64_t setBitsAvx2(uint64_t bits) {
 }
 #endif
 
-// The 128-bit product of a and b folded to 64 bits (low half ^ high half), for hashing.
+// The 128-bit product of a and b folded to 64 bits (low half ^ high half), for hashing,
+// from 32-bit halves: the fallback for targets without a 128-bit integer (32-bit ones).
+inline uint64_t foldedProductPortable(uint64_t a, uint64_t b) {
+  const uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32, bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
+  const uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh, highLow = aHigh * bLow, highHigh = aHigh * bHigh;
+  // The middle column: three terms below 2^32 each, so it can't overflow 64 bits.
+  const uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFFu) + (highLow & 0xFFFFFFFFu);
+  const uint64_t low = (middle << 32) | (lowLow & 0xFFFFFFFFu);
+  const uint64_t high = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
+  return low ^ high;
+}
+
+// The same, one multiply instruction where the compiler has 128-bit integers.
 ZELBAR_ALWAYS_INLINE uint64_t foldedProduct(uint64_t a, uint64_t b) {
 #if defined(ZELBAR_GNU) && defined(__SIZEOF_INT128__)
   __uint128_t product = static_cast<__uint128_t>(a) * b;
   return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
 #else
-  // Schoolbook multiplication of 32-bit halves.
-  const uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32, bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
-  const uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh, highLow = aHigh * bLow, highHigh = aHigh * bHigh;
-  const uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFFu) + (highLow & 0xFFFFFFFFu);
-  const uint64_t low = (middle << 32) | (lowLow & 0xFFFFFFFFu);
-  const uint64_t high = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
-  return low ^ high;
+  return foldedProductPortable(a, b);
 #endif
 }
 

@@ -29,13 +29,13 @@ uint32_t NameIndex::hashOf(std::string_view name) const {
   while (left >= 8) {
     uint64_t word;
     std::memcpy(&word, p, 8);
-    h = mix(h ^ word, 0xA0761D6478BD642Full);
+    h = foldedProduct(h ^ word, 0xA0761D6478BD642Full);
     p += 8;
     left -= 8;
   }
   uint64_t tail = 0;
   std::memcpy(&tail, p, left);
-  h = mix(h ^ tail, 0xE7037ED1A0B428DBull) ^ h;
+  h = foldedProduct(h ^ tail, 0xE7037ED1A0B428DBull) ^ h;
   return static_cast<uint32_t>(h ^ (h >> 32));
 }
 

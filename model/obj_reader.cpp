@@ -19,12 +19,15 @@
 #include "model/model_records.h"
 #include "model/model_strings.h"
 #include "model/name_index.h"
+#include "model/size_arithmetic.h"
 #include "model/stretch.h"
 #include "model/stretch_count.h"
 #include "model/stretch_fill.h"
 #include "model/text_file.h"
 
 using zelbar_model::copyString;
+using zelbar_model::sizePlus;
+using zelbar_model::sizeTimes;
 using zelbar_model::obj::countStretch;
 using zelbar_model::obj::fail;
 using zelbar_model::obj::fillStretch;
@@ -186,21 +189,25 @@ ObjModel* readText(const char* path, const TextSpan& file, int threadSetting, st
     ObjGroup* g = groups[slot].group;
     groups[slot].capacity = offset[slot];
     if (offset[slot] > 0) {
-      g->triangleIndices = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * offset[slot]));
+      g->triangleIndices = static_cast<uint32_t*>(std::malloc(sizeTimes(offset[slot], sizeof(uint32_t))));
       if (!g->triangleIndices) return failWith("glmReadOBJ() failed: " + zelbar_model::messageName(path) + ": out of memory.");
     }
     offset[slot] = 0;
   }
 
+  // Sizes that don't fit in size_t (32-bit targets) fail here as out of memory.
   const size_t vector = 3 * sizeof(float), pair = 2 * sizeof(float);
-  model->vertexArray = static_cast<float*>(allocateArray((size_t(model->vertexCount) + 1) * vector, vector));
+  model->vertexArray =
+      static_cast<float*>(allocateArray(sizeTimes(sizePlus(model->vertexCount, 1), vector), vector));
   model->triangleArray = static_cast<ObjTriangle*>(
-      allocateArray((model->triangleCount ? model->triangleCount : 1) * sizeof(ObjTriangle), 0));
+      allocateArray(sizeTimes(model->triangleCount ? model->triangleCount : 1, sizeof(ObjTriangle)), 0));
   if (model->normalCount > 0) {
-    model->normalArray = static_cast<float*>(allocateArray((size_t(model->normalCount) + 1) * vector, vector));
+    model->normalArray =
+        static_cast<float*>(allocateArray(sizeTimes(sizePlus(model->normalCount, 1), vector), vector));
   }
   if (model->texCoordCount > 0) {
-    model->texCoordArray = static_cast<float*>(allocateArray((size_t(model->texCoordCount) + 1) * pair, pair));
+    model->texCoordArray =
+        static_cast<float*>(allocateArray(sizeTimes(sizePlus(model->texCoordCount, 1), pair), pair));
   }
   if (!model->vertexArray || !model->triangleArray || (model->normalCount && !model->normalArray) ||
       (model->texCoordCount && !model->texCoordArray)) {

@@ -243,7 +243,7 @@ bool PlainLineCounter::available(Lanes lanes) {
 #elif defined(ZELBAR_SSE2)
   return lanes != kAvx2;
 #else
-  (void)lanes;
+  (void)lanes;  // no vector lanes on this target
   return false;
 #endif
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include "model/machine.h"
@@ -46,8 +47,11 @@ bool TextFile::open(const char* path) {
   int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info;
-  // Checked on the descriptor, so the file can't be swapped between check and read.
+  // Checked on the descriptor, so the file can't be swapped between check and read. A
+  // file larger than the address space (32-bit targets) can't be held either way, and
+  // one byte more than it is read to see that it ends there.
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<uintmax_t>(info.st_size) >= SIZE_MAX ||
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     close(fd);
     return false;
@@ -79,6 +83,7 @@ bool TextFile::open(const char* path) {
         whole = true;
         break;
       }
+      if (capacity > SIZE_MAX / 2) break;
       char* grown = static_cast<char*>(std::realloc(buffer_, capacity * 2));
       if (!grown) break;
       buffer_ = grown;

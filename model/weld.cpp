@@ -11,11 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "model/kept_grid.h"
 #include "model/model.h"
 #include "model/model_strings.h"
+#include "model/size_arithmetic.h"
 
 namespace {
 
@@ -27,14 +29,14 @@ const uint32_t kNone = KeptGrid::kNone;
 std::vector<float> weld(const float* positions, uint32_t count, float tolerance,
                         std::vector<uint32_t>* newIndex) {
   std::vector<float> kept;
-  newIndex->assign(size_t(count) + 1, 0);
+  newIndex->assign(zelbar_model::sizePlus(count, 1), 0);
   // Nothing matches under a tolerance that is not positive: the test is strict.
   if (!(tolerance > 0.0f)) {
     kept.assign(positions + 3, positions + 3 * (size_t(count) + 1));
     for (uint32_t i = 1; i <= count; ++i) (*newIndex)[i] = i;
     return kept;
   }
-  kept.reserve(size_t(count) * 3);
+  kept.reserve(zelbar_model::sizeTimes(count, 3));
   KeptGrid grid(count, 4.0 * static_cast<double>(tolerance));
   uint32_t keptCount = 0;
   for (uint32_t i = 1; i <= count; ++i) {
@@ -50,13 +52,16 @@ std::vector<float> weld(const float* positions, uint32_t count, float tolerance,
   return kept;
 }
 
-// weld() that reports running out of memory (false) instead of throwing.
+// weld() that reports running out of memory (false) instead of throwing. A vector asked
+// for more than its maximum (sizes beyond a 32-bit size_t) throws length_error.
 bool tryWeld(const float* positions, uint32_t count, float tolerance, std::vector<uint32_t>* newIndex,
              std::vector<float>* kept) {
   try {
     *kept = weld(positions, count, tolerance, newIndex);
     return true;
   } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
     return false;
   }
 }

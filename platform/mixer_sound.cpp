@@ -147,22 +147,28 @@ MixerSound::~MixerSound() {
 
 void MixerSound::play(const char* path) { play(path, 1.0); }
 
-void MixerSound::play(const char* path, double volume) {
-  if (!open || !path) return;
+Mix_Chunk* MixerSound::chunkFor(const char* path) {
   auto found = chunks.find(path);
   if (found == chunks.end()) {
-    // The file is read here, not by SDL, so that only a regular file is read (a FIFO
-    // would block the game). Decoding converts to the device's format once, so a
-    // replay costs nothing.
+    // The file is read here, not by SDL, so that only a regular file of a sensible size
+    // is read (a FIFO would block the game, a huge file freeze it). Decoding converts
+    // to the device's format once, so a replay costs nothing.
     Mix_Chunk* chunk = nullptr;
     std::vector<unsigned char> bytes;
-    if (readRegularFile(DataFolder::find().locate(path).c_str(), bytes) && !bytes.empty()) {
+    if (readRegularFile(DataFolder::find().locate(path).c_str(), bytes, kMaxFileBytes) &&
+        !bytes.empty()) {
       SDL_RWops* memory = sdl->rwFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
       if (memory) chunk = sdl->loadWavRw(memory, 1);
     }
     found = chunks.emplace(path, chunk).first;
   }
-  if (!found->second) return;
+  return found->second;
+}
+
+void MixerSound::play(const char* path, double volume) {
+  if (!open || !path) return;
+  Mix_Chunk* chunk = chunkFor(path);
+  if (!chunk) return;
   // The first free channel, as the mixer itself would pick it; its volume is set before
   // the sound starts, so no sample of it plays at the volume of the sound before. When
   // none is free the request is dropped.
@@ -171,7 +177,11 @@ void MixerSound::play(const char* path, double volume) {
   if (channel == kChannels) return;
   const double gain = volume < 0 ? 0 : volume > 1 ? 1 : volume;
   sdl->volume(channel, static_cast<int>(gain * MIX_MAX_VOLUME + 0.5));
-  sdl->playChannelTimed(channel, found->second, 0, -1);
+  sdl->playChannelTimed(channel, chunk, 0, -1);
+}
+
+void MixerSound::load(const char* path) {
+  if (open && path) chunkFor(path);
 }
 
 int MixerSound::isOpen() const { return open ? 1 : 0; }

@@ -1,8 +1,10 @@
 // MixerSound: plays WAV files through SDL2_mixer without blocking the caller. Sounds
 // mix with those still playing; each file is decoded once and kept, by path. With no
 // audio device it says so once, at construction, and drops every request silently.
+// Files above kMaxFileBytes are never read.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,14 +29,16 @@ class MixerSound : public SoundOutput {
 
   // Starts path on a free channel and returns at once. A path "data/NAME" names a file
   // of the game's art, read from the DataFolder in force. The first request for a path
-  // decodes the file; a file that can't be decoded, or is not a regular file (a FIFO,
-  // a device), stays silent for the rest of the run. Nothing is printed. When all
-  // channels are busy the request is dropped.
+  // (or load) decodes the file; a file that can't be decoded, is not a regular file (a
+  // FIFO, a device) or holds more than kMaxFileBytes stays silent for the rest of the
+  // run. Nothing is printed. When all channels are busy the request is dropped.
   void play(const char* path) override;
   // The same at `volume` (0 silent .. 1 as recorded), set on the channel before the
   // sound starts on it. A request without a volume plays at full volume, whatever
   // volume the channel last had.
   void play(const char* path, double volume) override;
+  // Decodes path as its first play would, without playing it; once per path.
+  void load(const char* path) override;
 
   // 1 when the audio device is open.
   int isOpen() const;
@@ -45,6 +49,9 @@ class MixerSound : public SoundOutput {
 
   // How many sounds can play at once.
   static constexpr int kChannels = 16;
+  // The largest sound file read, in bytes: 16 MB, some six minutes of CD-quality
+  // stereo. A larger one is skipped like a missing one instead of being read whole.
+  static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
  private:
   // SDL2_mixer's functions, looked up at run time so that the game starts without
@@ -54,4 +61,7 @@ class MixerSound : public SoundOutput {
   bool ownsAudioSubsystem = false;
   // Decoded files by path; null for a path that couldn't be decoded. Owned.
   std::map<std::string, Mix_Chunk*> chunks;
+
+  // The decoded file of path, read on the first request; null when unplayable.
+  Mix_Chunk* chunkFor(const char* path);
 };

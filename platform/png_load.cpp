@@ -10,17 +10,18 @@
 #include <csetjmp>
 #include <cstdio>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/regular_file.h"
 
 namespace {
 
-// A picture the decoder is willing to hold: 64 million pixels, 192 MB as RGB. A
-// corrupt header may claim far more than the file holds; this keeps it from
-// exhausting memory before libpng notices the data is short.
-constexpr png_uint_32 kMaxSide = 32768;
-constexpr unsigned long long kMaxPixels = 1ull << 26;
+// A larger picture is refused from its header, before any pixel is decoded (libpng's
+// user limits, and the check after the header): a few hundred kilobytes of PNG can
+// claim 8192 by 8192 pixels, which took seconds and half a gigabyte to decode with the
+// window frozen. It also keeps a corrupt header from exhausting memory.
+constexpr png_uint_32 kMaxSide = kMaxPictureSide;
 
 struct Picture {
   int width = 0;
@@ -45,10 +46,7 @@ bool decode(std::FILE* file, png_structp png, png_infop info, Picture& picture,
 
   png_uint_32 width = png_get_image_width(png, info);
   png_uint_32 height = png_get_image_height(png, info);
-  if (width == 0 || height == 0 ||
-      static_cast<unsigned long long>(width) * height > kMaxPixels) {
-    return false;
-  }
+  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return false;
   int colorType = png_get_color_type(png, info);
   int bitDepth = png_get_bit_depth(png, info);
 
@@ -101,6 +99,8 @@ bool readPicture(const char* filename, Picture& picture) {
       try {
         ok = decode(file, png, info, picture, rows);
       } catch (const std::bad_alloc&) {
+        ok = false;
+      } catch (const std::length_error&) {  // a vector past its maximum size
         ok = false;
       }
     }
@@ -168,6 +168,8 @@ int pngLoad(const char* filename, int /*mipmap*/, int /*trans*/, void* /*info*/)
     try {
       scaled = scaleBilinear(picture, width, height);
     } catch (const std::bad_alloc&) {
+      return 0;
+    } catch (const std::length_error&) {
       return 0;
     }
     pixels = scaled.data();

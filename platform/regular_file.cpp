@@ -23,16 +23,18 @@ int openRegularFile(const char* path) {
   return fd;
 }
 
-bool readRegularFile(const char* path, std::vector<unsigned char>& bytes) {
+bool readRegularFile(const char* path, std::vector<unsigned char>& bytes, std::size_t maxBytes) {
   bytes.clear();
   int fd = openRegularFile(path);
   if (fd < 0) return false;
-  bool ok = true;
+  struct stat info;
+  bool ok = fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) <= maxBytes;
+  if (ok) bytes.reserve(static_cast<std::size_t>(info.st_size));
   unsigned char block[65536];
-  for (;;) {
+  while (ok) {
     ssize_t got = read(fd, block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
+    if (got < 0 || static_cast<std::size_t>(got) > maxBytes - bytes.size()) {
       ok = false;
       break;
     }

@@ -3,6 +3,8 @@
 // else fails exactly as a missing file does.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // A descriptor open for reading on path (the caller closes it), or -1 when the path
@@ -10,5 +12,7 @@
 int openRegularFile(const char* path);
 
 // The whole content of the regular file at path into bytes; false (bytes empty) when
-// openRegularFile refuses it or it can't be read.
-bool readRegularFile(const char* path, std::vector<unsigned char>& bytes);
+// openRegularFile refuses it, it can't be read, or it holds more than maxBytes (seen
+// from its size before anything is read, and while reading, should it grow).
+bool readRegularFile(const char* path, std::vector<unsigned char>& bytes,
+                     std::size_t maxBytes = SIZE_MAX);

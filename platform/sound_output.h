@@ -11,4 +11,7 @@ class SoundOutput {
   // The same at `volume`, a gain on the file's samples from 0 (silent) to 1 (as
   // recorded); values outside are taken as the nearer end.
   virtual void play(const char* path, double volume) = 0;
+  // Reads what play will need of path now, so that its first play reads no file. Never
+  // fails visibly either. The default does nothing.
+  virtual void load(const char* /*path*/) {}
 };

@@ -278,6 +278,8 @@ int GameWindow::useRealTable(int on, int announce) {
   return 0;
 }
 
+int GameWindow::destroyed() { return menu(kQuit); }
+
 int GameWindow::mouse(int button, int state, int x, int y) {
   if (button != GLUT_LEFT_BUTTON) return 0;
   if (state == GLUT_DOWN) {

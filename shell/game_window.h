@@ -37,6 +37,9 @@ class GameWindow : public GlutWindow {
   // While a real-table shot is shown, draws its next frame; then prints
   // "F: frames T: seconds fps: rate" once per shot loop. Returns 0.
   int idle() override;
+  // Another program destroyed the window: the game ends as on Quit (exit status 1,
+  // with the exit cleanup). Does not return.
+  int destroyed() override;
 
   // Builds the right-button menu. Returns 0.
   int createMenu();

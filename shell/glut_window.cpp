@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/window_identity.h"
+#include "platform/window_probe.h"
 
 GlutWindow* window_registry[kMaxWindows];
 int window_count;
@@ -35,15 +36,20 @@ GlutWindow::GlutWindow(const char* title, int width, int height, unsigned displa
       pixelY(0),
       topId(0),
       id(0),
-      parentId(0) {
+      parentId(0),
+      hidden(0),
+      watching(0),
+      vanished(0) {
   glutInitDisplayMode(displayMode);
   glutInitWindowSize(width, height);
   for (int& c : children) c = 0;
   id = glutCreateWindow(title);
   // While this window's context is current: the desktop learns whose window it is.
   WindowIdentity::markCurrentWindow();
+  probe = std::make_unique<WindowProbe>(WindowProbe::ofCurrentContext());
   glutDisplayFunc(dispatch_display);
   glutReshapeFunc(dispatch_reshape);
+  glutWindowStatusFunc(dispatch_window_status);
   register_callbacks(callbackMask, 1, 0, 1000);
   topId = id;
   if (window_count == 0) {
@@ -66,7 +72,10 @@ GlutWindow::GlutWindow(GlutWindow& parent, int, int, float width, float height, 
       pixelY(0),
       topId(parent.topId),
       id(0),
-      parentId(parent.id) {
+      parentId(parent.id),
+      hidden(0),
+      watching(0),
+      vanished(0) {
   for (int& c : children) c = 0;
   applyRelativeSize();
   id = glutCreateSubWindow(parentId, static_cast<int>(pixelX), static_cast<int>(pixelY),
@@ -97,6 +106,7 @@ GlutWindow::~GlutWindow() {
   // When the user closes the window GLUT shuts itself down before the exit handlers
   // run; the window is gone already and GLUT must not be called again.
   if (glutGet(GLUT_INIT_STATE)) glutDestroyWindow(id);
+  // Presence timers still armed find no window under this id and do nothing.
 }
 
 int GlutWindow::display() { return 0; }
@@ -109,6 +119,7 @@ int GlutWindow::motion(int, int) { return 0; }
 int GlutWindow::menu(int) { return 0; }
 int GlutWindow::idle() { return 0; }
 int GlutWindow::timer(int) { return 0; }
+int GlutWindow::destroyed() { return 0; }
 
 int GlutWindow::register_callbacks(unsigned mask, int on, int value, int milliseconds) {
   int menuId = 0;
@@ -139,6 +150,24 @@ int GlutWindow::applyRelativeSize() {
 int GlutWindow::addChild(int childId) {
   if (childCount < 32) children[childCount++] = childId;
   return childCount;
+}
+
+int GlutWindow::windowStatus(int state) {
+  hidden = state == GLUT_HIDDEN ? 1 : 0;
+  if (hidden) checkPresence();
+  return 0;
+}
+
+int GlutWindow::checkPresence() {
+  if (!hidden || vanished || watching || !probe) return 0;
+  if (probe->exists()) {
+    watching = 1;
+    glutTimerFunc(static_cast<unsigned>(kPresenceMilliseconds), dispatch_presence, id);
+    return 0;
+  }
+  vanished = 1;
+  destroyed();
+  return 0;
 }
 
 void dispatch_display() {
@@ -191,4 +220,15 @@ void dispatch_idle() {
 
 void dispatch_timer(int value) {
   if (GlutWindow* w = current()) w->timer(value);
+}
+
+void dispatch_window_status(int state) {
+  if (GlutWindow* w = current()) w->windowStatus(state);
+}
+
+void dispatch_presence(int windowId) {
+  GlutWindow* w = lookup(windowId);
+  if (!w) return;
+  w->watching = 0;
+  w->checkPresence();
 }

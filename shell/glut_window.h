@@ -2,7 +2,11 @@
 // is a GlutWindow (or derived) object found through a registry indexed by GLUT window
 // id; ten dispatch functions, handed to GLUT, call the current window's virtual
 // handler. Display and reshape are always registered; the other callbacks by mask.
+// A top-level window also follows its window status, to notice when another program
+// destroys it (GLUT itself takes no notice and would wait for its events for ever).
 #pragma once
+
+#include <memory>
 
 // Callback mask bits for the constructors and register_callbacks.
 enum : unsigned {
@@ -17,6 +21,7 @@ enum : unsigned {
 };
 
 class GlutWindow;
+class WindowProbe;
 
 // Windows by GLUT id (GLUT numbers from 1, so ids 1..31 fit; entry 0 stays null).
 constexpr int kMaxWindows = 32;
@@ -51,6 +56,10 @@ class GlutWindow {
   virtual int menu(int value);
   virtual int idle();
   virtual int timer(int value);
+  // Called once when another program has destroyed the top-level window, from GLUT's
+  // event handling or the presence timer; the default does nothing. X errors about the
+  // gone window are dropped (see WindowProbe), so the handler may end the program.
+  virtual int destroyed();
 
   // Turns the masked callbacks on or off for GLUT's current window (idle and timer are
   // global in GLUT). Returns the new menu's id when CB_MENU is turned on, else 0. Off
@@ -61,6 +70,13 @@ class GlutWindow {
   int applyRelativeSize();
   // Records a subwindow id (up to 32). Returns the child count after the call.
   int addChild(int childId);
+  // GLUT's window status for this window: when hidden (destroyed windows are unmapped
+  // first), checks at once that it still exists and then every kPresenceMilliseconds
+  // while it stays hidden. Returns 0.
+  int windowStatus(int state);
+  // Asks the X server whether a hidden top-level window still exists; calls destroyed
+  // when not, else arms the presence timer (one at a time). Returns 0.
+  int checkPresence();
 
   int children[32];    // GLUT ids of subwindows, in creation order
   int childCount;      // valid entries of children, 0..32
@@ -72,9 +88,18 @@ class GlutWindow {
   int topId;           // GLUT id of the top-level window of this tree
   int id;              // this window's GLUT id
   int parentId;        // parent's GLUT id; 0 for a top-level window
+  int hidden;          // the last window status was GLUT_HIDDEN
+  int watching;        // a presence timer is armed
+  int vanished;        // another program destroyed the window; destroyed was called
+
+  // How often a hidden window is asked after (a window can be destroyed while hidden,
+  // and then no further status comes).
+  static constexpr int kPresenceMilliseconds = 500;
 
  private:
   void enterRegistry();
+
+  std::unique_ptr<WindowProbe> probe;  // owned; a top-level window's X window, else null
 };
 
 // The functions GLUT calls; each finds the current window's object and calls its handler.
@@ -89,3 +114,7 @@ void dispatch_motion(int x, int y);
 void dispatch_menu(int value);
 void dispatch_idle();
 void dispatch_timer(int value);
+// GLUT's window status callback of top-level windows: the current window's windowStatus.
+void dispatch_window_status(int state);
+// The presence timer: checkPresence of the window whose GLUT id is the timer's value.
+void dispatch_presence(int windowId);

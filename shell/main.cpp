@@ -47,9 +47,10 @@ void startup_loader() {
     game_window->setStatus("Welcome:");
     game_window->display();
     // The menu (a window and two OpenGL contexts of its own) and the sound player
-    // (loading the audio libraries and probing for a device) are made here, once the
-    // intro is on screen, so they no longer hold up the first frames. Until then the
-    // balls ask for no sounds, short of a stroke made while the pictures load.
+    // (loading the audio libraries, probing for a device and reading the four sounds,
+    // which a stroke then finds ready) are made here, once the intro is on screen, so
+    // they no longer hold up the first frames. Until then the balls ask for no sounds,
+    // short of a stroke made while the pictures load.
     glutSetWindow(game_window->id);
     game_window->createMenu();
     sound_player = new SoundPlayer();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The game in hostile surroundings: closed standard streams, a reader that quits, FIFOs
-and devices where data files should be, table models without triangles, and keys pressed
-from launch. Each fault used to be a hang or a death by signal, so every wait here has a
+and devices where data files should be, table models without triangles, keys pressed
+from launch, and its window destroyed by another program. Each fault used to be a hang or a death by signal, so every wait here has a
 time limit: a regression fails instead of hanging.
 
 Usage: surroundings_e2e.py BINARY SOURCE_DIR CASE   (each CASE is one CTest test)"""
@@ -316,6 +316,41 @@ def case_keys_from_launch():
             no_gl_errors(game)
         except AssertionError as e:
             raise AssertionError("key %s: %s" % (key, e))
+        finally:
+            game.kill()
+
+
+def case_window_destroyed():
+    """Another program destroys the game's window (`xdotool windowclose`, no window
+    manager's polite request): the game used to sleep in GLUT's main loop for ever with
+    no window. Now it ends as on Quit, with status 1 and no X error, whether the window
+    is destroyed while shown, after it was unmapped (nothing more comes from GLUT then),
+    during the loading or in the middle of a shot."""
+
+    def after_welcome(game):
+        game.wait_welcome()
+
+    def unmapped_first(game):
+        game.wait_welcome()
+        xdrive.xdotool("windowunmap", "--sync", game.window)
+        game.settle(1.5)
+        check(game.proc.poll() is None, "the game ended when its window was only unmapped")
+
+    def during_loading(game):
+        pass
+
+    def during_shot(game):
+        game.wait_welcome()
+        strike(game)
+
+    for when in [after_welcome, unmapped_first, during_loading, during_shot]:
+        game = start()
+        try:
+            game.wait_window()
+            when(game)
+            xdrive.xdotool("windowclose", game.window)
+            expect_fatal_exit(game, "window destroyed %s" % when.__name__.replace("_", " "), timeout=20)
+            check(game.stderr() == "", "%s: stderr %r" % (when.__name__, game.stderr()))
         finally:
             game.kill()
 

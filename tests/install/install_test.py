@@ -337,7 +337,7 @@ def case_game(tmp):
 
     # An option the game does not know: the usage line, status 2, no window.
     for args, mistake in [(["--bogus"], "unknown option '--bogus'"), (["-h"], "unknown option '-h'"),
-                          (["-iconic", "--table"], "option '--table' needs a value")]:
+                          (["-iconic", "--table"], "--table needs a value, real or classic")]:
         r = run([binary] + args, cwd=elsewhere, env=quiet, expect=2)
         check(r.stdout == "" and r.stderr.startswith("zelbar: %s\nUsage: zelbar " % mistake)
               and "zelbar --help" in r.stderr, "%s: stdout %r, stderr %r" % (args, r.stdout, r.stderr))
@@ -439,7 +439,7 @@ def case_deb(tmp):
         check(any(d.startswith(package) for d in depends), "Depends lacks %s: %s" % (package, depends))
     check("libsdl2-mixer-2.0-0" not in depends, "the sound library is opened at run time, not a dependency")
     description = run(["dpkg-deb", "--field", deb, "Description"]).stdout
-    check(description.startswith("free-play 3D billiards table\n ") and "objtool" in description,
+    check(description.startswith("3D billiards: a classic free-play table and a real one\n ") and "objtool" in description,
           "Description: %r" % description)
 
     contents = run(["dpkg-deb", "--contents", deb]).stdout

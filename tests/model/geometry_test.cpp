@@ -269,6 +269,25 @@ void runOutOfMemory() {
   std::fputs(same ? "unchanged\n" : "changed\n", stderr);
   std::exit(same ? 0 : 1);
 }
+
+// Corners below the 32-bit entry limit whose lists still can't be had: here for the
+// memory limit (bad_alloc), on a 32-bit target for the vectors' maximum size
+// (length_error, which used to escape and end the process).
+void runVertexNormalsOfTooManyCorners() {
+  rlimit limit{512u << 20, 512u << 20};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) std::exit(3);
+  float positions[12] = {}, facets[6] = {0, 0, 0, 0, 0, 1};
+  ObjModel m{};
+  m.vertexCount = 3;
+  m.vertexArray = positions;
+  m.triangleCount = 0x20000000u;  // 1.6 billion corners
+  m.facetNormalCount = 1;
+  m.facetNormalArray = facets;
+  glmVertexNormals(&m, 90);
+  bool same = m.normalArray == nullptr && m.normalCount == 0 && m.facetNormalArray == facets;
+  std::fputs(same ? "unchanged\n" : "changed\n", stderr);
+  std::exit(same ? 0 : 1);
+}
 #endif
 
 TEST(OutOfMemoryDeathTest, GeometryAndWeldingSayItAndLeaveTheModelAsItWas) {
@@ -283,6 +302,15 @@ TEST(OutOfMemoryDeathTest, GeometryAndWeldingSayItAndLeaveTheModelAsItWas) {
               "glmMergeVertices\\(\\) failed: out of memory\\.\n"
               "glmWeldPositions\\(\\) failed: out of memory\\.\n"
               "unchanged\n$");
+#endif
+}
+
+TEST(OutOfMemoryDeathTest, VertexNormalsOfMoreCornersThanFitSayItAndLeaveTheModelAsItWas) {
+#ifdef ZELBAR_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer maps far more than the limit this test sets";
+#else
+  EXPECT_EXIT(runVertexNormalsOfTooManyCorners(), ::testing::ExitedWithCode(0),
+              "^glmVertexNormals\\(\\) failed: out of memory\\.\nunchanged\n$");
 #endif
 }
 

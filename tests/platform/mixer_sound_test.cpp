@@ -108,6 +108,55 @@ TEST_F(MixerSoundTest, FifoDeviceOrFolderIsSilentAndNeverBlocks) {
   EXPECT_EQ(sound.playingCount(), 1);
 }
 
+struct SizeCase {
+  const char* name;
+  off_t size;  // the file's size: a short tone, then a hole of zeros
+  bool plays;
+};
+
+std::ostream& operator<<(std::ostream& out, const SizeCase& c) { return out << c.name; }
+
+class SoundFileSize : public MixerSoundTest, public ::testing::WithParamInterface<SizeCase> {};
+
+// A 300 MB sound used to be read whole at the stroke that first played it, freezing the
+// game for 22 s. The files here are sparse: large on paper, nothing on disk.
+TEST_P(SoundFileSize, FilesAboveTheLimitAreSkippedLikeMissingOnes) {
+  const SizeCase c = GetParam();
+  ASSERT_TRUE(writeToneWav(file("big.wav"), 0.5));
+  ASSERT_EQ(truncate(file("big.wav").c_str(), c.size), 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  MixerSound sound;
+  ASSERT_EQ(sound.isOpen(), 1);
+  testing::internal::CaptureStderr();
+  sound.play(file("big.wav").c_str());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(sound.playingCount(), c.plays ? 1 : 0);
+  EXPECT_EQ(sound.cachedCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SoundFileSize,
+    ::testing::Values(SizeCase{"AtTheLimit", static_cast<off_t>(MixerSound::kMaxFileBytes), true},
+                      SizeCase{"OneByteMore", static_cast<off_t>(MixerSound::kMaxFileBytes) + 1, false},
+                      SizeCase{"ThreeHundredMegabytes", off_t{300} << 20, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MixerSoundTest, ALoadedFileIsDecodedThenAndPlaysWithoutBeingReadAgain) {
+  ASSERT_TRUE(writeToneWav(file("hit.wav"), 5.0));
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  MixerSound sound;
+  ASSERT_EQ(sound.isOpen(), 1);
+  sound.load(file("hit.wav").c_str());
+  sound.load(file("missing.wav").c_str());
+  EXPECT_EQ(sound.cachedCount(), 2);
+  EXPECT_EQ(sound.playingCount(), 0);
+  ASSERT_EQ(std::remove(file("hit.wav").c_str()), 0);
+  sound.play(file("hit.wav").c_str());
+  sound.play(file("missing.wav").c_str());
+  EXPECT_EQ(sound.playingCount(), 1);
+  EXPECT_EQ(sound.cachedCount(), 2);
+}
+
 TEST_F(MixerSoundTest, RequestsOverlapInsteadOfCuttingEachOtherOff) {
   ASSERT_TRUE(writeToneWav(file("a.wav"), 5.0));
   ASSERT_TRUE(writeToneWav(file("b.wav"), 5.0, 22050, 8000, 660.0));

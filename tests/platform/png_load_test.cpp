@@ -214,6 +214,54 @@ TEST_F(PngLoadTest, UnreadableFilesGiveZeroAndPrintNothing) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+struct LimitCase {
+  int width, height;
+  bool accepted;
+};
+
+std::ostream& operator<<(std::ostream& out, const LimitCase& c) {
+  return out << c.width << "x" << c.height;
+}
+
+class PictureSideLimit : public PngLoadTest, public ::testing::WithParamInterface<LimitCase> {};
+
+// Black 1-bit pictures: an 8192-by-8192 one is 8 MB as rows and about 10 KB as a file,
+// but 192 MB once decoded to RGB. Above the limit the header alone refuses it.
+TEST_P(PictureSideLimit, SidesAboveTheLimitAreRefusedFromTheHeader) {
+  const LimitCase c = GetParam();
+  PngPicture picture;
+  picture.width = c.width;
+  picture.height = c.height;
+  picture.colorType = PNG_COLOR_TYPE_GRAY;
+  picture.bitDepth = 1;
+  picture.data.assign(static_cast<size_t>((c.width + 7) / 8) * c.height, 0);
+  ASSERT_TRUE(writePng(file("p.png"), picture));
+  struct stat info;
+  ASSERT_EQ(stat(file("p.png").c_str(), &info), 0);
+  EXPECT_LT(info.st_size, 64 * 1024);
+  testing::internal::CaptureStderr();
+  alarm(20);  // a load that decodes the bomb after all fails here rather than crawl
+  int loaded = pngLoad(file("p.png").c_str(), 0, -1, nullptr);
+  alarm(0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(loaded != 0, c.accepted);
+  if (c.accepted) {
+    EXPECT_EQ(level0(GL_TEXTURE_WIDTH), textureSide(c.width, kMaxPictureSide));
+    EXPECT_EQ(level0(GL_TEXTURE_HEIGHT), textureSide(c.height, kMaxPictureSide));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, PictureSideLimit,
+                         ::testing::Values(LimitCase{kMaxPictureSide, 1, true},
+                                           LimitCase{1, kMaxPictureSide, true},
+                                           LimitCase{kMaxPictureSide + 1, 1, false},
+                                           LimitCase{1, kMaxPictureSide + 1, false},
+                                           LimitCase{8192, 8192, false}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
+
 struct SideCase {
   int side, maxSide, expect;
 };

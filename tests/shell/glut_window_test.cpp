@@ -1,8 +1,13 @@
 // The window framework on real freeglut windows: registry, callbacks by mask, menus,
-// timers, relative subwindows and the dispatchers.
+// timers, relative subwindows, the dispatchers, and windows destroyed by another program.
 #include <gtest/gtest.h>
 
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +33,10 @@ class Recorder : public GlutWindow {
   }
   int timer(int value) override {
     events.push_back("timer " + std::to_string(value));
+    return 0;
+  }
+  int destroyed() override {
+    events.push_back("destroyed");
     return 0;
   }
   std::vector<std::string> events;
@@ -125,6 +134,7 @@ TEST_F(Framework, EventsForAWindowWithoutAnObjectAreDropped) {
   dispatch_menu(1);
   dispatch_idle();
   dispatch_timer(1);
+  dispatch_window_status(GLUT_HIDDEN);
   EXPECT_TRUE(w.events.empty());
   glutDestroyWindow(bare);
 }
@@ -159,6 +169,63 @@ TEST_F(Framework, AddChildRecordsAtMost32) {
   EXPECT_EQ(w.children[31], 132);
   EXPECT_EQ(w.childCount, 32);
 }
+
+// What another program does to a shown window, through its own X connection.
+struct OutsideCase {
+  const char* name;
+  bool unmapFirst;  // unmapped (as when iconified) before anything else
+  bool destroy;     // then destroyed
+};
+
+std::ostream& operator<<(std::ostream& out, const OutsideCase& c) { return out << c.name; }
+
+class FromOutside : public Framework, public ::testing::WithParamInterface<OutsideCase> {
+ protected:
+  // Handles GLUT's events and timers until done() holds or the seconds have passed.
+  static void pumpUntil(const std::function<bool()>& done, double seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      glutMainLoopEvent();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+};
+
+// A window destroyed while shown is reported as soon as GLUT sees it unmapped; one
+// destroyed while unmapped (GLUT hears nothing more then) at the next presence check;
+// one only unmapped is not reported. Each is reported once at most.
+TEST_P(FromOutside, ADestroyedWindowIsReportedOnceAndOnlyThen) {
+  const OutsideCase c = GetParam();
+  Recorder w("w", 100, 100, kRgbDoubleDepth, 0);
+  Window xWindow = glXGetCurrentDrawable();
+  ASSERT_NE(xWindow, 0u);
+  pumpUntil([] { return false; }, 0.2);  // mapped and shown
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  if (c.unmapFirst) {
+    XUnmapWindow(other, xWindow);
+    XSync(other, False);
+    pumpUntil([&] { return w.hidden != 0; }, 5);
+    ASSERT_EQ(w.hidden, 1);
+  }
+  if (c.destroy) {
+    XDestroyWindow(other, xWindow);
+    XSync(other, False);
+  }
+  auto reported = [&] { return std::count(w.events.begin(), w.events.end(), "destroyed"); };
+  if (c.destroy) pumpUntil([&] { return reported() > 0; }, 5);
+  // Long enough for several more presence checks.
+  pumpUntil([] { return false; }, 3.0 * GlutWindow::kPresenceMilliseconds / 1000);
+  EXPECT_EQ(reported(), c.destroy ? 1 : 0);
+  EXPECT_EQ(w.vanished, c.destroy ? 1 : 0);
+  XCloseDisplay(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FromOutside,
+                         ::testing::Values(OutsideCase{"DestroyedWhileShown", false, true},
+                                           OutsideCase{"DestroyedWhileUnmapped", true, true},
+                                           OutsideCase{"OnlyUnmapped", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RelativeCase {
   float width;

@@ -123,6 +123,26 @@ TEST_F(TextureSetTest, UnreadableIntroIsTreatedAsMissing) {
               "^Error: couldn't load texture image! 0\n$");
 }
 
+// A decompression bomb: 8192 by 8192 black pixels in a file of some 10 KB, 192 MB once
+// decoded. It used to freeze the window for seconds per picture; now its header alone
+// ends the game with the usual line.
+TEST_F(TextureSetTest, APictureBeyondTheTextureLimitIsRefusedWithTheUsualLine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  PngPicture bomb;
+  bomb.width = bomb.height = 8192;
+  bomb.colorType = 0;  // gray
+  bomb.bitDepth = 1;
+  bomb.data.assign(static_cast<size_t>(8192 / 8) * 8192, 0);
+  for (int n = 1; n <= 15; ++n) writeBall(n);
+  ASSERT_TRUE(writePng("data/intro.png", bomb));
+  ASSERT_TRUE(writePng("data/4.png", bomb));
+  TextureSet set;
+  EXPECT_EXIT(set.loadIntro(), ::testing::ExitedWithCode(1),
+              "^Error: couldn't load texture image! 0\n$");
+  EXPECT_EXIT(set.loadBalls(), ::testing::ExitedWithCode(1),
+              "^Error: couldn't load texture image! 4\n$");
+}
+
 TEST_F(TextureSetTest, MissingNinthBallPrintsTheErrorWithNineAndExitsOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (int n = 1; n <= 8; ++n) writeBall(n);
