@@ -11,12 +11,6 @@
 
 namespace zelbar_model {
 
-namespace {
-
-inline uint64_t mix(uint64_t a, uint64_t b) { return foldedProduct(a, b); }
-
-}  // namespace
-
 NameIndex::NameIndex() : table_(16, Entry{0, kMissing}) {
   std::random_device device;
   seed_ = (uint64_t(device()) << 32) ^ device() ^ 0x9E3779B97F4A7C15ull;
