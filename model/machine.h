@@ -69,17 +69,24 @@ constexpr bool kWordAtATime = true;
 constexpr bool kWordAtATime = false;
 #endif
 
-// The index of the lowest set bit of a word that is not 0.
-ZELBAR_ALWAYS_INLINE unsigned lowestBit(uint32_t bits) {
-#if defined(ZELBAR_GNU)
-  return static_cast<unsigned>(__builtin_ctz(bits));
-#else
+// The index of the lowest set bit of a word that is not 0, counted bit by bit: the
+// fallback where the compiler has no bit scan.
+template <typename Word>
+ZELBAR_ALWAYS_INLINE unsigned lowestBitPortable(Word bits) {
   unsigned n = 0;
   while (!(bits & 1)) {
     bits >>= 1;
     ++n;
   }
   return n;
+}
+
+// The index of the lowest set bit of a word that is not 0.
+ZELBAR_ALWAYS_INLINE unsigned lowestBit(uint32_t bits) {
+#if defined(ZELBAR_GNU)
+  return static_cast<unsigned>(__builtin_ctz(bits));
+#else
+  return lowestBitPortable(bits);
 #endif
 }
 
@@ -87,12 +94,7 @@ ZELBAR_ALWAYS_INLINE unsigned lowestBit64(uint64_t bits) {
 #if defined(ZELBAR_GNU)
   return static_cast<unsigned>(__builtin_ctzll(bits));
 #else
-  unsigned n = 0;
-  while (!(bits & 1)) {
-    bits >>= 1;
-    ++n;
-  }
-  return n;
+  return lowestBitPortable(bits);
 #endif
 }
 

@@ -1,5 +1,5 @@
 // CommandLine: the game's own options (--help, --version, --table classic|real) and the
-// GLUT options it lets through (-display NAME, -geometry SPEC, -iconic, -direct,
+// GLUT options it lets through (-display NAME, -geometry WxH+X+Y, -iconic, -direct,
 // -indirect, -gldebug, -sync). Read before GLUT sees the command line, so the answers
 // need no display; anything else is a usage error, not left for GLUT to ignore.
 #pragma once
