@@ -28,14 +28,7 @@ std::string BestScore::text() const {
 }
 
 std::string BestScore::load(const UserFile& file) {
-  std::string content, error;
-  int found = file.read(&content, &error);
-  if (found < 0) return "Best score: " + error + " (starting afresh)";
-  if (found == 0 || parse(content)) return "";
-  return "Best score: " + file.path() + " is broken (starting afresh; it will be replaced)";
+  return file.load("Best score", "starting afresh", [this](const std::string& content) { return parse(content); });
 }
 
-std::string BestScore::save(const UserFile& file) const {
-  std::string error;
-  return file.write(text(), &error) ? "" : "Best score: " + error;
-}
+std::string BestScore::save(const UserFile& file) const { return file.save("Best score", text()); }

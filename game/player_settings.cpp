@@ -56,14 +56,7 @@ std::string PlayerSettings::text() const {
 }
 
 std::string PlayerSettings::load(const UserFile& file) {
-  std::string content, error;
-  int found = file.read(&content, &error);
-  if (found < 0) return "Settings: " + error + " (using the defaults)";
-  if (found == 0 || parse(content)) return "";
-  return "Settings: " + file.path() + " is broken (using the defaults; it will be replaced)";
+  return file.load("Settings", "using the defaults", [this](const std::string& content) { return parse(content); });
 }
 
-std::string PlayerSettings::save(const UserFile& file) const {
-  std::string error;
-  return file.write(text(), &error) ? "" : "Settings: " + error;
-}
+std::string PlayerSettings::save(const UserFile& file) const { return file.save("Settings", text()); }

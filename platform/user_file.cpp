@@ -137,3 +137,17 @@ bool UserFile::write(const std::string& text, std::string* error) const {
   *error = reason("can't write", where);
   return false;
 }
+
+std::string UserFile::load(const char* what, const char* fallback,
+                           const std::function<bool(const std::string&)>& parse) const {
+  std::string content, error;
+  const int found = read(&content, &error);
+  if (found < 0) return std::string(what) + ": " + error + " (" + fallback + ")";
+  if (found == 0 || parse(content)) return "";
+  return std::string(what) + ": " + where + " is broken (" + fallback + "; it will be replaced)";
+}
+
+std::string UserFile::save(const char* what, const std::string& text) const {
+  std::string error;
+  return write(text, &error) ? "" : std::string(what) + ": " + error;
+}

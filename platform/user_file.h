@@ -5,6 +5,7 @@
 // leaves either the old file or the new one, whole.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class UserFile {
@@ -30,6 +31,15 @@ class UserFile {
   // as the XDG rules ask). On failure returns false with the reason in *error; the old
   // file is then untouched and no temporary file is left.
   bool write(const std::string& text, std::string* error) const;
+
+  // A player's file read for `what` ("Settings"): hands its text to parse. "" when it
+  // was read and parse took it, or there is none; else one line for the player,
+  // "<what>: <reason> (<fallback>)", or for text parse refused "<what>: <path> is broken
+  // (<fallback>; it will be replaced)".
+  std::string load(const char* what, const char* fallback,
+                   const std::function<bool(const std::string&)>& parse) const;
+  // write(text), with a failure as the line "<what>: <reason>"; "" on success.
+  std::string save(const char* what, const std::string& text) const;
 
   // The file's path; "" when no base folder could be had (every read then reports 0
   // and every write fails).
