@@ -24,28 +24,22 @@ Greys greysFor(int shadowFirst) {
   return shadowFirst ? Greys{kShadowGrey, kLightGrey} : Greys{kLightGrey, kShadowGrey};
 }
 
+// Draws text in GLUT's bitmap `font` from the raster position (x, y). Returns the
+// number of characters drawn.
+int drawTextIn(void* font, float x, float y, const char* text) {
+  if (!text) return 0;
+  glRasterPos2f(x, y);
+  int count = 0;
+  for (const char* c = text; *c; ++c, ++count) glutBitmapCharacter(font, static_cast<unsigned char>(*c));
+  return count;
+}
+
 }  // namespace
 
-int drawText(float x, float y, const char* text) {
-  if (!text) return 0;
-  glRasterPos2f(x, y);
-  int count = 0;
-  for (const char* c = text; *c; ++c, ++count)
-    glutBitmapCharacter(GLUT_BITMAP_9_BY_15, static_cast<unsigned char>(*c));
-  return count;
-}
+int drawText(float x, float y, const char* text) { return drawTextIn(GLUT_BITMAP_9_BY_15, x, y, text); }
 
 int drawSmallText(float x, float y, const char* text) {
-  if (!text) return 0;
-  glRasterPos2f(x, y);
-  int count = 0;
-  for (const char* c = text; *c; ++c, ++count)
-    glutBitmapCharacter(GLUT_BITMAP_HELVETICA_10, static_cast<unsigned char>(*c));
-  return count;
-}
-
-int smallTextWidth(const char* text) {
-  return text ? glutBitmapLength(GLUT_BITMAP_HELVETICA_10, reinterpret_cast<const unsigned char*>(text)) : 0;
+  return drawTextIn(GLUT_BITMAP_HELVETICA_10, x, y, text);
 }
 
 int drawBevelBox(int x1, int y1, int x2, int y2, int shadowFirst) {

@@ -9,8 +9,6 @@
 int drawText(float x, float y, const char* text);
 // The same in GLUT's 10-point Helvetica, for text that the 9-by-15 font would not fit.
 int drawSmallText(float x, float y, const char* text);
-// Width in pixels that drawSmallText gives text (0 for null).
-int smallTextWidth(const char* text);
 
 // Bevelled box, integer pixels, y1 bottom and y2 top: left and bottom edges in the
 // first grey, top and right edges (inset one pixel) in the second. The first grey is
