@@ -408,20 +408,22 @@ double PoolTable::pushPower(int amount) const {
   return std::max(0, std::min(amount, kMaxPush)) / static_cast<double>(kMaxPush);
 }
 
-void PoolTable::aim(double* aimX, double* aimY) const {
+physics::Stroke PoolTable::realStroke(double speed) const {
+  physics::Stroke stroke;
   const double a = (stickAngle + 90) * 0.0174532925;
-  *aimX = std::cos(a);
-  *aimY = std::sin(a);
+  stroke.aimX = std::cos(a);
+  stroke.aimY = std::sin(a);
+  stroke.speed = speed;
+  stroke.side = tipSide / 10.0;
+  stroke.height = tipHeight / 10.0;
+  return stroke;
 }
 
 void PoolTable::drawGuide() const {
-  physics::Stroke stroke;
-  aim(&stroke.aimX, &stroke.aimY);
   // Before any push the guide shows a firm stroke, a third of the hardest.
   constexpr double kGuideSpeed = RealTable::kMaxSpeed / 3;
-  stroke.speed = guideAmount > 0 ? RealTable::cueSpeed(guideAmount) : kGuideSpeed;
-  stroke.side = tipSide / 10.0;
-  stroke.height = tipHeight / 10.0;
+  const physics::Stroke stroke =
+      realStroke(guideAmount > 0 ? RealTable::cueSpeed(guideAmount) : kGuideSpeed);
   const AimGuide guide = AimGuide::compute(real->simulator(), real->balls(), stroke);
   if (guide.path.empty()) return;
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
@@ -499,12 +501,7 @@ int PoolTable::pushStick(int amount) {
 int PoolTable::strikeReal(int amount) {
   stickDistance = -0.5f;
   if (real->playing()) return 0;
-  physics::Stroke stroke;
-  aim(&stroke.aimX, &stroke.aimY);
-  stroke.speed = RealTable::cueSpeed(amount);
-  stroke.side = tipSide / 10.0;
-  stroke.height = tipHeight / 10.0;
-  if (!game->strike(stroke).empty()) return 0;
+  if (!game->strike(realStroke(RealTable::cueSpeed(amount))).empty()) return 0;
   guideAmount = 0;
   stickShown = 0;
   tipSide = 0;

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "physics/stroke.h"
+
 class BallRack;
 class RealGame;
 class RealTable;
@@ -122,8 +124,9 @@ class PoolTable {
   // The strike on the real table, for the push of `amount` pixels that reached the
   // ball. Returns 1 when the stroke is played.
   int strikeReal(int amount);
-  // The direction the stick points the stroke in, a unit vector on the table.
-  void aim(double* aimX, double* aimY) const;
+  // The real table's stroke at `speed` (table units a second): along the stick, with
+  // the cue tip's contact point.
+  physics::Stroke realStroke(double speed) const;
   // Draws the aim guide in the rack's frame (balls' centres at z 0).
   void drawGuide() const;
   // Window pixel (x, y) to the felt plane at the balls' centres, table units. False
