@@ -122,14 +122,14 @@ FaceResult fillFaceCarefully(Stretch& h, const ObjModel* model, const char* keyw
     if (!resolve(h, wordAt, numbers[0], soFar[0], "position", &next.position)) return FACE_FAILED;
     if (texCoords) {
       if (noTexCoords) {
-        if (!h.firstDanglingTexCoord) h.firstDanglingTexCoord = wordAt;
+        if (!h.firstDanglingTexCoordLine) h.firstDanglingTexCoordLine = h.windows.lineOf(wordAt);
       } else if (!resolve(h, wordAt, numbers[1], soFar[1], "texture coordinate", &next.texCoord)) {
         return FACE_FAILED;
       }
     }
     if (normals) {
       if (noNormals) {
-        if (!h.firstDanglingNormal) h.firstDanglingNormal = wordAt;
+        if (!h.firstDanglingNormalLine) h.firstDanglingNormalLine = h.windows.lineOf(wordAt);
       } else if (!resolve(h, wordAt, numbers[2], soFar[2], "normal", &next.normal)) {
         return FACE_FAILED;
       }

@@ -1,10 +1,14 @@
-// Reading a Wavefront OBJ file into an ObjModel: the stages and the threads. The file
-// is loaded once; a counting pass (stretch_count.cpp) sizes every array and a fill pass
-// (stretch_fill.cpp) stores the values, both over the same buffer. A large file is cut
-// in two at a line end and both passes run on the halves side by side; a short serial
-// step in between reads the material libraries, creates the groups in first-seen order
-// and gives each half its starting place in every array, so the halves fill their own
-// slices in place and the model is the same, bit for bit, as one thread makes.
+// Reading a Wavefront OBJ file into an ObjModel: the stages and the threads. A counting
+// pass (stretch_count.cpp) sizes every array and a fill pass (stretch_fill.cpp) stores
+// the values; each reads the file a window at a time (text_windows.cpp), so a large
+// file is never held whole beside the model. A large file is cut in two at a line end
+// and both passes run on the halves side by side; a short serial step in between reads
+// the material libraries, creates the groups in first-seen order and gives each half
+// its starting place in every array, so the halves fill their own slices in place and
+// the model is the same, bit for bit, as one thread makes.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +28,7 @@
 #include "model/stretch_count.h"
 #include "model/stretch_fill.h"
 #include "model/text_file.h"
+#include "model/text_windows.h"
 
 using zelbar_model::copyString;
 using zelbar_model::sizePlus;
@@ -36,6 +41,7 @@ using zelbar_model::obj::kMaxCount;
 using zelbar_model::obj::kUnknownTokenPrefix;
 using zelbar_model::obj::materialAt;
 using zelbar_model::obj::Stretch;
+using zelbar_model::TextWindows;
 
 namespace {
 
@@ -48,23 +54,6 @@ void* allocateArray(size_t bytes, size_t slotZeroBytes) {
   if (bytes >= (size_t(4) << 20)) zelbar_model::adviseHugePages(array, bytes);
   std::memset(array, 0, slotZeroBytes);
   return array;
-}
-
-// begins with a letter or '#'. Such a line always starts a statement (numbers and face
-// vertices that run on over line ends never begin with one), so both halves read it
-// as the whole file would. Null when there is none.
-const char* splitPoint(const char* begin, const char* end) {
-  const char* p = begin + (end - begin) / 2;
-  while (p < end) {
-    const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
-    if (!nl) return nullptr;
-    p = static_cast<const char*>(nl) + 1;
-    if (p < end) {
-      unsigned char c = static_cast<unsigned char>(*p);
-      if (((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '#') return p;
-    }
-  }
-  return nullptr;
 }
 
 // Below this size one thread reads faster than two start.
@@ -92,26 +81,64 @@ void onEveryStretch(std::vector<Stretch>& stretches, Work work) {
   for (std::thread& t : threads) t.join();
 }
 
-// The bytes of a file, or of text in memory, as the passes read them.
-struct TextSpan {
-  const char* begin() const { return first; }
-  const char* end() const { return last; }
-  const char* first;
-  const char* last;
+// The bytes to read: a regular file open as fd, read a window at a time, or text held
+// in memory (text not null).
+struct Source {
+  const char* text;
+  int fd;
+  size_t size;
+
+  size_t windowBytes;
+
+  TextWindows windows(size_t from, size_t to) const {
+    return text ? TextWindows(text, size, from, to) : TextWindows(fd, size, from, to, windowBytes);
+  }
+  size_t statementStartAfter(size_t from) const {
+    return text ? TextWindows::statementStartAfter(text, size, from)
+                : TextWindows::statementStartAfter(fd, size, from);
+  }
 };
 
-ObjModel* readText(const char* path, const TextSpan& file, int threadSetting, std::string* error);
-
-ObjModel* readModel(const char* path, int threadSetting, std::string* error) {
-  zelbar_model::TextFile file;
-  if (!file.open(path)) {
-    if (error) *error = "glmReadOBJ() failed: can't open data file \"" + zelbar_model::messageName(path) + "\".";
-    return nullptr;
-  }
-  return readText(path, TextSpan{file.begin(), file.end()}, threadSetting, error);
+std::string cantOpen(const char* path) {
+  return "glmReadOBJ() failed: can't open data file \"" + zelbar_model::messageName(path) + "\".";
 }
 
-ObjModel* readText(const char* path, const TextSpan& file, int threadSetting, std::string* error) {
+ObjModel* readSource(const char* path, const Source& source, int threadSetting, std::string* error);
+
+// The window size; ZELBAR_READ_WINDOW (bytes) sets another, so that tests can make
+// small files cross many window ends.
+size_t windowBytes() {
+  const char* forced = std::getenv("ZELBAR_READ_WINDOW");
+  if (!forced) return TextWindows::kWindowBytes;
+  char* end = nullptr;
+  unsigned long long bytes = std::strtoull(forced, &end, 10);
+  return end != forced && *end == '\0' && bytes > 0 && bytes <= (size_t(1) << 30) ? size_t(bytes)
+                                                                                  : TextWindows::kWindowBytes;
+}
+
+ObjModel* readModel(const char* path, int threadSetting, std::string* error) {
+  size_t size = 0;
+  int fd = zelbar_model::TextFile::openRegular(path, &size);
+  if (fd >= 0 && size > 0) {
+#if defined(POSIX_FADV_SEQUENTIAL)
+    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+    ObjModel* model = readSource(path, Source{nullptr, fd, size, windowBytes()}, threadSetting, error);
+    close(fd);
+    return model;
+  }
+  if (fd >= 0) close(fd);
+  // An empty file, or one the system makes up as it is read, has no size to go by:
+  // it is read whole, until it ends.
+  zelbar_model::TextFile file;
+  if (!file.open(path)) {
+    if (error) *error = cantOpen(path);
+    return nullptr;
+  }
+  return readSource(path, Source{file.begin(), -1, size_t(file.end() - file.begin()), 0}, threadSetting, error);
+}
+
+ObjModel* readSource(const char* path, const Source& source, int threadSetting, std::string* error) {
   ObjModel* model = static_cast<ObjModel*>(std::calloc(1, sizeof(ObjModel)));
   if (model) model->filePath = copyString(path);
   if (!model || !model->filePath) {
@@ -126,12 +153,21 @@ ObjModel* readText(const char* path, const TextSpan& file, int threadSetting, st
   };
 
   std::vector<Stretch> stretches;
-  const char* split = threadsFor(threadSetting, size_t(file.end() - file.begin())) == 2
-                          ? splitPoint(file.begin(), file.end())
-                          : nullptr;
-  stretches.emplace_back(path, file.begin(), file.end(), file.begin(), split ? split : file.end());
-  if (split) stretches.emplace_back(path, file.begin(), file.end(), split, file.end());
-  onEveryStretch(stretches, [](Stretch& h) { countStretch(h); });
+  stretches.reserve(2);
+  const size_t split =
+      threadsFor(threadSetting, source.size) == 2 ? source.statementStartAfter(source.size / 2) : source.size;
+  stretches.emplace_back(path, source.windows(0, split));
+  if (split < source.size) stretches.emplace_back(path, source.windows(split, source.size));
+  onEveryStretch(stretches, [&stretches](Stretch& h) { countStretch(h, &h == &stretches[0]); });
+  // A file that changed while it was read gives the error it gives when it can't be
+  // read at all, never a model of parts of two versions.
+  auto changed = [&stretches] {
+    for (Stretch& h : stretches) {
+      if (h.windows.failed()) return true;
+    }
+    return false;
+  };
+  if (changed()) return failWith(cantOpen(path));
 
   // The serial step: material libraries and counting errors in file order, then the
   // groups in first-seen order, the array sizes and each stretch's starting places.
@@ -173,9 +209,9 @@ ObjModel* readText(const char* path, const TextSpan& file, int threadSetting, st
     triangles += h.triangles;
   }
   Stretch& last = stretches.back();
-  if (triangles > kMaxCount) return failWith((fail(last, file.end(), "too many triangles"), last.error));
+  if (triangles > kMaxCount) return failWith((fail(last, last.windows.end(), "too many triangles"), last.error));
   if (vertices > kMaxCount || normals > kMaxCount || texCoords > kMaxCount) {
-    return failWith((fail(last, file.end(), "too many vertices"), last.error));
+    return failWith((fail(last, last.windows.end(), "too many vertices"), last.error));
   }
   model->vertexCount = static_cast<uint32_t>(vertices);
   model->normalCount = static_cast<uint32_t>(normals);
@@ -234,10 +270,11 @@ ObjModel* readText(const char* path, const TextSpan& file, int threadSetting, st
     soFar[2] += uint32_t(h.normals);
     triangleStart += uint32_t(h.triangles);
     slot = h.slotOf[h.lastGroup];
-    if (h.lastMaterialUse) material = materialAt(h, h.lastMaterialUse, materials);
+    if (h.usesMaterial) material = materialAt(h.lastMaterialUse, materials);
   }
 
   onEveryStretch(stretches, [&](Stretch& h) { fillStretch(model, h, groups, materials); });
+  if (changed()) return failWith(cantOpen(path));
 
   // What the stretches found reaches the console and the groups in file order, up to
   // the first error.
@@ -256,10 +293,10 @@ ObjModel* readText(const char* path, const TextSpan& file, int threadSetting, st
   const char* kinds[2] = {"normals", "texture coordinates"};
   for (int k = 0; k < 2; ++k) {
     for (Stretch& h : stretches) {
-      const char* first = k == 0 ? h.firstDanglingNormal : h.firstDanglingTexCoord;
-      if (!first) continue;
+      unsigned line = k == 0 ? h.firstDanglingNormalLine : h.firstDanglingTexCoordLine;
+      if (line == 0) continue;
       zelbar_model::printLine("glmReadOBJ(): " + zelbar_model::messageName(path) + ":" +
-                              std::to_string(h.scanner.lineOf(first)) + ": faces refer to " + kinds[k] +
+                              std::to_string(line) + ": faces refer to " + kinds[k] +
                               " but the file has none; they are read without them.");
       break;
     }
@@ -276,7 +313,7 @@ ObjModel* glmTryReadOBJThreads(const char* path, int threads, std::string* error
 }
 
 ObjModel* glmTryReadOBJText(const char* name, const char* text, size_t size, std::string* error) {
-  return readText(name, TextSpan{text, text + size}, 0, error);
+  return readSource(name, Source{text, -1, size, 0}, 0, error);
 }
 
 ObjModel* glmReadOBJ(const char* path) {

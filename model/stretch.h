@@ -6,14 +6,17 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/model.h"
 #include "model/model_strings.h"
 #include "model/name_index.h"
 #include "model/text_scanner.h"
+#include "model/text_windows.h"
 
 namespace zelbar_model {
 namespace obj {
@@ -27,14 +30,18 @@ constexpr uint64_t kMaxCount = 0x3FFFFFFF;
 inline constexpr char kUnknownTokenPrefix[] = "glmFirstPass(): Unknown token";
 
 // One stretch of the file read by one thread. A whole file is one stretch; a large
-// one is split at a line end into two, counted and filled side by side. Everything a
-// stretch finds is kept here until the serial step in between, and until the end for
-// what must reach the model or the console in file order.
+// one is split at a line end into two, counted and filled side by side. Each pass reads
+// the stretch a window at a time (TextWindows). Everything a stretch finds is kept here
+// until the serial step in between, and until the end for what must reach the model or
+// the console in file order; nothing kept points into a window.
 struct Stretch {
   const char* path;
-  TextScanner scanner;  // over the whole file, so that numbers may run past `stop`
-  const char* begin;
-  const char* stop;  // statements from here on belong to the next stretch
+  TextWindows windows;
+  // Over the current window: its statements begin in [begin, stop), and the scanner
+  // reads to the window's end, so that numbers may run past `stop`.
+  TextScanner scanner{nullptr, nullptr};
+  const char* begin = nullptr;
+  const char* stop = nullptr;
   bool failed = false;
   std::string error;
 
@@ -42,14 +49,17 @@ struct Stretch {
   uint64_t vertices = 0, normals = 0, texCoords = 0, triangles = 0;
   // The stretch's groups in first-seen order; entry 0 is the group current where the
   // stretch begins ("default" for the first stretch, found by name from entry 1 on).
+  // The names are kept in groupNameBytes, which never moves them.
   std::vector<std::string_view> groupNames;
+  std::deque<std::string> groupNameBytes;
   std::vector<uint64_t> groupTriangles;
   NameIndex groupIndex;
   std::vector<uint32_t> groupLines;  // the entry of every group line, in file order
   uint32_t lastGroup = 0;
-  std::vector<std::string> libraries;          // material library names, in file order
-  const char* lastMaterialUse = nullptr;       // after the keyword of the last material use
-  std::vector<uint32_t> slotOf;                // stretch group entry -> model group slot
+  std::vector<std::string> libraries;  // material library names, in file order
+  bool usesMaterial = false;
+  std::string lastMaterialUse;    // the rest of the last material use line
+  std::vector<uint32_t> slotOf;  // stretch group entry -> model group slot
 
   // Fill pass: where this stretch starts in every array and list.
   uint32_t startSoFar[3] = {0, 0, 0};  // positions, texture coordinates, normals
@@ -59,16 +69,26 @@ struct Stretch {
   std::vector<uint32_t> fill, limit;  // by group slot: next index to write, end of the slice
   std::vector<uint32_t> materialSet;  // by group slot: the last material stored, or kMissing
   std::vector<std::string> warnings;  // printed in file order after the fill
-  const char* firstDanglingNormal = nullptr;
-  const char* firstDanglingTexCoord = nullptr;
+  unsigned firstDanglingNormalLine = 0;  // the line of the first, or 0
+  unsigned firstDanglingTexCoordLine = 0;
 
-  Stretch(const char* filePath, const char* fileBegin, const char* fileEnd, const char* from, const char* to)
-      : path(filePath), scanner(fileBegin, fileEnd), begin(from), stop(to) {}
+  Stretch(const char* filePath, TextWindows&& stretchWindows)
+      : path(filePath), windows(std::move(stretchWindows)) {}
+
+  // Moves to the next window of the pass; false when the stretch is done (or its file
+  // could not be read, which the reader checks after the pass).
+  bool nextWindow() {
+    if (!windows.next()) return false;
+    scanner = TextScanner(windows.begin(), windows.end());
+    begin = windows.begin();
+    stop = windows.stop();
+    return true;
+  }
 };
 
 // Records a fault of the file at `at` as the stretch's error; false, for returning.
 inline bool fail(Stretch& h, const char* at, const std::string& reason) {
-  h.error = "glmReadOBJ() failed: " + messageName(h.path) + ":" + std::to_string(h.scanner.lineOf(at)) + ": " +
+  h.error = "glmReadOBJ() failed: " + messageName(h.path) + ":" + std::to_string(h.windows.lineOf(at)) + ": " +
             reason + ".";
   h.failed = true;
   return false;
@@ -79,7 +99,7 @@ inline bool fail(Stretch& h, const char* at, const std::string& reason) {
 // where it showed.
 inline bool failInternal(Stretch& h, const char* at, const std::string& what) {
   h.error = "glmReadOBJ() failed: " + messageName(h.path) + ": internal error: " + what + " (line " +
-            std::to_string(h.scanner.lineOf(at)) + ").";
+            std::to_string(h.windows.lineOf(at)) + ").";
   h.failed = true;
   return false;
 }

@@ -15,13 +15,13 @@
 namespace zelbar_model {
 namespace obj {
 
-bool countStretch(Stretch& h) {
+namespace {
+
+// Counts the statements of the current window; `group` is the stretch's group entry
+// current at the window's start, and at its end.
+bool countWindow(Stretch& h, uint32_t& group) {
   TextScanner& s = h.scanner;
   s.setPosition(h.begin);
-  uint32_t group = 0;
-  h.groupNames.push_back("default");
-  h.groupTriangles.push_back(0);
-  if (h.begin == s.begin()) h.groupIndex.addFirst("default", 0);
   const char* token;
   const char* tokenEnd;
   for (;;) {
@@ -61,10 +61,15 @@ bool countStretch(Stretch& h) {
         h.libraries.push_back(name);
         break;
       }
-      case 'u':
-        h.lastMaterialUse = tokenEnd;
-        s.skipLine();
+      case 'u': {
+        // Only the last one matters; it is kept as text, for the window goes.
+        const char* begin;
+        const char* end;
+        s.restOfLine(&begin, &end);
+        h.usesMaterial = true;
+        h.lastMaterialUse.assign(begin, end);
         break;
+      }
       case 'g': {
         const char* begin;
         const char* end;
@@ -73,9 +78,10 @@ bool countStretch(Stretch& h) {
         group = h.groupIndex.find(name);
         if (group == NameIndex::kMissing) {
           group = static_cast<uint32_t>(h.groupNames.size());
-          h.groupNames.push_back(name);
+          const std::string& kept = h.groupNameBytes.emplace_back(name);
+          h.groupNames.push_back(kept);
           h.groupTriangles.push_back(0);
-          h.groupIndex.addFirst(name, group);
+          h.groupIndex.addFirst(kept, group);
         }
         h.groupLines.push_back(group);
         break;
@@ -103,6 +109,19 @@ bool countStretch(Stretch& h) {
         s.skipLine();
         break;
     }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool countStretch(Stretch& h, bool startsFile) {
+  uint32_t group = 0;
+  h.groupNames.push_back("default");
+  h.groupTriangles.push_back(0);
+  if (startsFile) h.groupIndex.addFirst("default", 0);
+  while (h.nextWindow()) {
+    if (!countWindow(h, group)) return false;
   }
   h.lastGroup = group;
   return true;

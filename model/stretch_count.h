@@ -9,8 +9,9 @@ namespace obj {
 // Counts positions, normals, texture coordinates, triangles and each group's
 // triangles of the stretch, and notes its material libraries, group lines and last
 // material use. Stops at the first error, as reading the whole file would; false
-// then, with the error in h.
-bool countStretch(Stretch& h);
+// then, with the error in h. startsFile: the stretch is the file's first, where the
+// group "default" is current.
+bool countStretch(Stretch& h, bool startsFile);
 
 }  // namespace obj
 }  // namespace zelbar_model

@@ -176,13 +176,8 @@ inline bool nextLineBegins(TextScanner& s, const char* quickLimit, uint32_t head
 
 }  // namespace
 
-uint32_t materialAt(const Stretch& h, const char* afterKeyword, const NameIndex& materials) {
-  TextScanner line(h.scanner.begin(), h.scanner.end());
-  line.setPosition(afterKeyword);
-  const char* begin;
-  const char* end;
-  line.restOfLine(&begin, &end);
-  std::string name = lastOfTwoWords(begin, end);
+uint32_t materialAt(const std::string& restOfLine, const NameIndex& materials) {
+  std::string name = lastOfTwoWords(restOfLine.data(), restOfLine.data() + restOfLine.size());
   uint32_t found = materials.find(asCName(name.data(), name.data() + name.size()));
   return found == NameIndex::kMissing ? 0 : found;
 }
@@ -190,7 +185,6 @@ uint32_t materialAt(const Stretch& h, const char* afterKeyword, const NameIndex&
 bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>& groups,
                  const NameIndex& materials) {
   TextScanner& s = h.scanner;
-  s.setPosition(h.begin);
   uint32_t soFar[3] = {h.startSoFar[0], h.startSoFar[1], h.startSoFar[2]};
   uint32_t triangles = h.startTriangle;
   uint32_t slot = h.startSlot;
@@ -202,112 +196,117 @@ bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>
   // Where faces go: the current group's list, which changes at group lines only.
   TriangleSink sink{model->triangleArray, triangles, model->triangleCount, groups[slot].group->triangleIndices,
                     &fill[slot], limit[slot]};
-  const char* const end = s.end();
-  const char* const stop = h.stop;
-  // The cursor positions from which the next three bytes, after a line feed, lie
-  // before the end and begin a statement before stop.
-  const ptrdiff_t quickRoom = std::min(stop - s.begin() - 1, end - s.begin() - 4);
-  const char* const quickLimit = s.begin() + (quickRoom > 0 ? quickRoom : 0);
-  for (;;) {
-    const char* token = s.position();
-    const char* tokenEnd;
-    Statement statement = OTHER_STATEMENT;
-    // After a line's numbers the cursor mostly sits at its line feed, and the next line
-    // mostly begins with one of the usual keywords and a space: that keyword is the
-    // token the general search would find there.
-    if (token < quickLimit) {
-      token += *token == '\n';
-      uint32_t two = head2(token[0], token[1]);
-      if (two == head2('f', ' ')) {
-        statement = FACE_STATEMENT;
-      } else if (two == head2('v', ' ')) {
-        statement = POSITION_STATEMENT;
-      } else if (token[2] == ' ' && two == head2('v', 'n')) {
-        statement = NORMAL_STATEMENT;
-      } else if (token[2] == ' ' && two == head2('v', 't')) {
-        statement = TEX_COORD_STATEMENT;
-      }
-    }
-    if (statement != OTHER_STATEMENT) {
-      tokenEnd = token + 1 + (statement == NORMAL_STATEMENT || statement == TEX_COORD_STATEMENT);
-      s.setPosition(tokenEnd);
-    } else {
-      if (!s.nextKeyword(&token, &tokenEnd) || token >= stop) break;
-      statement = statementOf(token, tokenEnd);
-    }
-    switch (statement) {
-      case POSITION_STATEMENT:
-        do {
-          if (soFar[0] >= model->vertexCount) return failInternal(h, token, "more positions than counted");
-          ++soFar[0];
-          float* out = &model->vertexArray[3 * size_t(soFar[0])];
-          int read = readShortDecimals<3>(s, out);
-          if (read < 3 && !readFloats(h, read, 3, out)) return false;
-        } while (nextLineBegins(s, quickLimit, head2('v', ' '), 2, &token));
-        // Extra numbers on the line are not read as tokens of their own.
-        s.skipLine();
-        break;
-      case NORMAL_STATEMENT:
-        do {
-          if (soFar[2] >= model->normalCount) return failInternal(h, token, "more normals than counted");
-          ++soFar[2];
-          float* out = &model->normalArray[3 * size_t(soFar[2])];
-          int read = readShortDecimals<3>(s, out);
-          if (read < 3 && !readFloats(h, read, 3, out)) return false;
-        } while (nextLineBegins(s, quickLimit, head3('v', 'n', ' '), 3, &token));
-        s.skipLine();
-        break;
-      case TEX_COORD_STATEMENT:
-        do {
-          if (soFar[1] >= model->texCoordCount) return failInternal(h, token, "more texture coordinates than counted");
-          ++soFar[1];
-          if (!readTexCoord(h, token, &model->texCoordArray[2 * size_t(soFar[1])])) return false;
-        } while (nextLineBegins(s, quickLimit, head3('v', 't', ' '), 3, &token));
-        s.skipLine();
-        break;
-      case MATERIAL_USE_STATEMENT: {
-        const char* nameBegin;
-        const char* nameEnd;
-        s.restOfLine(&nameBegin, &nameEnd);
-        std::string name = lastOfTwoWords(nameBegin, nameEnd);
-        uint32_t found = materials.find(asCName(name.data(), name.data() + name.size()));
-        if (found == NameIndex::kMissing) {
-          h.warnings.push_back("glmFindMaterial():  can't find material \"" + messageName(name) +
-                               "\".");
-          found = 0;
+  // No statement crosses a window's stop, so all of the above carries over from one
+  // window to the next.
+  h.windows.rewind();
+  while (h.nextWindow()) {
+    const char* const end = s.end();
+    const char* const stop = h.stop;
+    // The cursor positions from which the next three bytes, after a line feed, lie
+    // before the end and begin a statement before stop.
+    const ptrdiff_t quickRoom = std::min(stop - s.begin() - 1, end - s.begin() - 4);
+    const char* const quickLimit = s.begin() + (quickRoom > 0 ? quickRoom : 0);
+    for (;;) {
+      const char* token = s.position();
+      const char* tokenEnd;
+      Statement statement = OTHER_STATEMENT;
+      // After a line's numbers the cursor mostly sits at its line feed, and the next line
+      // mostly begins with one of the usual keywords and a space: that keyword is the
+      // token the general search would find there.
+      if (token < quickLimit) {
+        token += *token == '\n';
+        uint32_t two = head2(token[0], token[1]);
+        if (two == head2('f', ' ')) {
+          statement = FACE_STATEMENT;
+        } else if (two == head2('v', ' ')) {
+          statement = POSITION_STATEMENT;
+        } else if (token[2] == ' ' && two == head2('v', 'n')) {
+          statement = NORMAL_STATEMENT;
+        } else if (token[2] == ' ' && two == head2('v', 't')) {
+          statement = TEX_COORD_STATEMENT;
         }
-        material = found;
-        h.materialSet[slot] = material;
-        break;
       }
-      case GROUP_STATEMENT:
-        s.skipLine();
-        if (groupLine >= h.groupLines.size()) return failInternal(h, token, "a group line the counting pass did not see");
-        slot = h.slotOf[h.groupLines[groupLine++]];
-        h.materialSet[slot] = material;
-        sink.indices = groups[slot].group->triangleIndices;
-        sink.fill = &fill[slot];
-        sink.limit = limit[slot];
-        break;
-      case FACE_STATEMENT: {
-        // Mostly "f " and a digit: the first vertex word begins right there.
-        if (end - tokenEnd >= 2 && tokenEnd[0] == ' ' && static_cast<unsigned char>(tokenEnd[1] - '0') < 10) {
-          s.setPosition(tokenEnd + 1);
-        } else if (!s.integerNext()) {
-          return fail(h, token, "face with fewer than three vertices");
-        }
-        FaceResult result = FACE_OTHER_FORM;
-        if (lastForm != FORM_UNKNOWN) result = fillFaceIn(lastForm, h, model, token, soFar, &sink, true);
-        if (result == FACE_OTHER_FORM) {
-          lastForm = faceFormAt(s.position(), s.end());
-          result = fillFaceIn(lastForm, h, model, token, soFar, &sink, false);
-        }
-        if (result != FACE_READ) return false;
-        break;
+      if (statement != OTHER_STATEMENT) {
+        tokenEnd = token + 1 + (statement == NORMAL_STATEMENT || statement == TEX_COORD_STATEMENT);
+        s.setPosition(tokenEnd);
+      } else {
+        if (!s.nextKeyword(&token, &tokenEnd) || token >= stop) break;
+        statement = statementOf(token, tokenEnd);
       }
-      default:  // comments, the material library line, "v" tokens of no kind and everything else
-        s.skipLine();
-        break;
+      switch (statement) {
+        case POSITION_STATEMENT:
+          do {
+            if (soFar[0] >= model->vertexCount) return failInternal(h, token, "more positions than counted");
+            ++soFar[0];
+            float* out = &model->vertexArray[3 * size_t(soFar[0])];
+            int read = readShortDecimals<3>(s, out);
+            if (read < 3 && !readFloats(h, read, 3, out)) return false;
+          } while (nextLineBegins(s, quickLimit, head2('v', ' '), 2, &token));
+          // Extra numbers on the line are not read as tokens of their own.
+          s.skipLine();
+          break;
+        case NORMAL_STATEMENT:
+          do {
+            if (soFar[2] >= model->normalCount) return failInternal(h, token, "more normals than counted");
+            ++soFar[2];
+            float* out = &model->normalArray[3 * size_t(soFar[2])];
+            int read = readShortDecimals<3>(s, out);
+            if (read < 3 && !readFloats(h, read, 3, out)) return false;
+          } while (nextLineBegins(s, quickLimit, head3('v', 'n', ' '), 3, &token));
+          s.skipLine();
+          break;
+        case TEX_COORD_STATEMENT:
+          do {
+            if (soFar[1] >= model->texCoordCount) return failInternal(h, token, "more texture coordinates than counted");
+            ++soFar[1];
+            if (!readTexCoord(h, token, &model->texCoordArray[2 * size_t(soFar[1])])) return false;
+          } while (nextLineBegins(s, quickLimit, head3('v', 't', ' '), 3, &token));
+          s.skipLine();
+          break;
+        case MATERIAL_USE_STATEMENT: {
+          const char* nameBegin;
+          const char* nameEnd;
+          s.restOfLine(&nameBegin, &nameEnd);
+          std::string name = lastOfTwoWords(nameBegin, nameEnd);
+          uint32_t found = materials.find(asCName(name.data(), name.data() + name.size()));
+          if (found == NameIndex::kMissing) {
+            h.warnings.push_back("glmFindMaterial():  can't find material \"" + messageName(name) +
+                                 "\".");
+            found = 0;
+          }
+          material = found;
+          h.materialSet[slot] = material;
+          break;
+        }
+        case GROUP_STATEMENT:
+          s.skipLine();
+          if (groupLine >= h.groupLines.size()) return failInternal(h, token, "a group line the counting pass did not see");
+          slot = h.slotOf[h.groupLines[groupLine++]];
+          h.materialSet[slot] = material;
+          sink.indices = groups[slot].group->triangleIndices;
+          sink.fill = &fill[slot];
+          sink.limit = limit[slot];
+          break;
+        case FACE_STATEMENT: {
+          // Mostly "f " and a digit: the first vertex word begins right there.
+          if (end - tokenEnd >= 2 && tokenEnd[0] == ' ' && static_cast<unsigned char>(tokenEnd[1] - '0') < 10) {
+            s.setPosition(tokenEnd + 1);
+          } else if (!s.integerNext()) {
+            return fail(h, token, "face with fewer than three vertices");
+          }
+          FaceResult result = FACE_OTHER_FORM;
+          if (lastForm != FORM_UNKNOWN) result = fillFaceIn(lastForm, h, model, token, soFar, &sink, true);
+          if (result == FACE_OTHER_FORM) {
+            lastForm = faceFormAt(s.position(), s.end());
+            result = fillFaceIn(lastForm, h, model, token, soFar, &sink, false);
+          }
+          if (result != FACE_READ) return false;
+          break;
+        }
+        default:  // comments, the material library line, "v" tokens of no kind and everything else
+          s.skipLine();
+          break;
+      }
     }
   }
   triangles = sink.next;

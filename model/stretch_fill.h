@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/model.h"
@@ -17,10 +18,10 @@ namespace obj {
 // fault, with the error in h; warnings wait in h.warnings.
 bool fillStretch(const ObjModel* model, Stretch& h, const std::vector<GroupSlot>& groups, const NameIndex& materials);
 
-// The material named on the material use line whose keyword ends at `afterKeyword`,
-// without a message (0 when the table has none of that name): the fill pass reports
-// names that are not in the table.
-uint32_t materialAt(const Stretch& h, const char* afterKeyword, const NameIndex& materials);
+// The material named by the rest of a material use line (after its keyword), without
+// a message (0 when the table has none of that name): the fill pass reports names that
+// are not in the table.
+uint32_t materialAt(const std::string& restOfLine, const NameIndex& materials);
 
 }  // namespace obj
 }  // namespace zelbar_model

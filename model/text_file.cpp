@@ -42,21 +42,27 @@ ssize_t readFully(int fd, char* into, size_t room) {
 
 TextFile::~TextFile() { std::free(buffer_); }
 
-bool TextFile::open(const char* path) {
+int TextFile::openRegular(const char* path, size_t* size) {
   // Without O_NONBLOCK, opening a FIFO waits for a writer before the type can be seen.
   int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   struct stat info;
   // Checked on the descriptor, so the file can't be swapped between check and read. A
-  // file larger than the address space (32-bit targets) can't be held either way, and
-  // one byte more than it is read to see that it ends there.
+  // file larger than the address space (32-bit targets) can't be held either way.
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
       static_cast<uintmax_t>(info.st_size) >= SIZE_MAX ||
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     close(fd);
-    return false;
+    return -1;
   }
-  const size_t expected = static_cast<size_t>(info.st_size);
+  *size = static_cast<size_t>(info.st_size);
+  return fd;
+}
+
+bool TextFile::open(const char* path) {
+  size_t expected = 0;
+  int fd = openRegular(path, &expected);
+  if (fd < 0) return false;
   bool whole = false;
   if (expected > 0) {
 #if defined(POSIX_FADV_SEQUENTIAL)

@@ -17,6 +17,11 @@ class TextFile {
   // while it is read (it then holds nothing).
   bool open(const char* path);
 
+  // Opens a regular file for reading (not a FIFO, a device or a directory) and gives
+  // its size; the descriptor, or -1 when it can't be opened or is of another kind. The
+  // caller closes it.
+  static int openRegular(const char* path, size_t* size);
+
   // The file's bytes, [begin(), end()); nothing may be read at end().
   const char* begin() const { return data_; }
   const char* end() const { return data_ + size_; }

@@ -40,9 +40,7 @@ TEST_P(Miscount, IsReportedAsAnInternalError) {
   char name[] = "default";
   group.name = name;
   std::vector<GroupSlot> groups{GroupSlot{&group, 0}};
-  const char* begin = c.text.data();
-  const char* end = begin + c.text.size();
-  Stretch h("m.obj", begin, end, begin, end);
+  Stretch h("m.obj", zelbar_model::TextWindows(c.text.data(), c.text.size(), 0, c.text.size()));
   h.vertices = c.counted;
   h.fill.assign(1, 0);
   h.limit.assign(1, 0);

@@ -1,11 +1,14 @@
-// Reading with two threads must give the model one thread gives, bit for bit, and the
-// same messages: on generated files with groups met again across the halves, material
-// uses, negative references, run-on lines and carriage returns, and on the same files
-// with one fault put in somewhere, where the first fault in file order must be the one
-// reported.
+// Reading with two threads, or a window at a time whatever the windows' size, must give
+// the model one thread gives, bit for bit, and the same messages: on generated files
+// with groups met again across the halves, material uses, negative references, run-on
+// lines and carriage returns, and on the same files with one fault put in somewhere,
+// where the first fault in file order must be the one reported.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -121,21 +124,52 @@ struct Outcome {
   std::string model, error, printed;
 };
 
-Outcome readWith(const std::string& path, int threads) {
+// Reads the file with that many threads and, when `window` is given, windows of that
+// many bytes instead of the reader's own.
+Outcome readWith(const std::string& path, int threads, const char* window = nullptr) {
   Outcome o;
+  if (window) setenv("ZELBAR_READ_WINDOW", window, 1);
   testing::internal::CaptureStdout();
   ObjModel* m = glmTryReadOBJThreads(path.c_str(), threads, &o.error);
+  o.printed = testing::internal::GetCapturedStdout();
+  if (window) unsetenv("ZELBAR_READ_WINDOW");
+  if (m) o.model = dump(m);
+  glmFreeModel(m);
+  return o;
+}
+
+// Reads the file's text from memory, where it is one window.
+Outcome readAsText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Outcome o;
+  testing::internal::CaptureStdout();
+  ObjModel* m = glmTryReadOBJText(path.c_str(), text.data(), text.size(), &o.error);
   o.printed = testing::internal::GetCapturedStdout();
   if (m) o.model = dump(m);
   glmFreeModel(m);
   return o;
 }
 
+// One thread with the reader's own windows against two threads, against windows so
+// small that statements and runs of lines are cut at almost every window end, and
+// against the text read from memory.
 void expectSame(const std::string& path, const std::string& what) {
-  Outcome one = readWith(path, 1), two = readWith(path, 2);
-  EXPECT_EQ(one.error, two.error) << what;
-  EXPECT_EQ(one.printed, two.printed) << what;
-  EXPECT_TRUE(one.model == two.model) << what << ": the models differ";
+  Outcome one = readWith(path, 1);
+  struct Way {
+    const char* name;
+    Outcome outcome;
+  };
+  Way ways[] = {{"two threads", readWith(path, 2)},
+                {"16-byte windows", readWith(path, 1, "16")},
+                {"64-byte windows, two threads", readWith(path, 2, "64")},
+                {"1000-byte windows", readWith(path, 1, "1000")},
+                {"text in memory", readAsText(path)}};
+  for (const Way& way : ways) {
+    EXPECT_EQ(one.error, way.outcome.error) << what << ", " << way.name;
+    EXPECT_EQ(one.printed, way.outcome.printed) << what << ", " << way.name;
+    EXPECT_TRUE(one.model == way.outcome.model) << what << ", " << way.name << ": the models differ";
+  }
 }
 
 class TwoThreads : public ::testing::Test {
@@ -159,8 +193,9 @@ TEST_F(TwoThreads, GiveTheModelAndMessagesOfOneThreadOnGeneratedFiles) {
 
 TEST_F(TwoThreads, ReportTheFirstFaultInFileOrder) {
   // Faults of the counting pass and of the fill pass, put in early, late, or both.
+  // "v 1 2" reads on into the next line for its third number, which is a keyword.
   const char* faults[] = {"vp 1 2\n", "f 1 2\n", "v 1 x 2\n", "f 1 2 999999\n", "f 1/1 2 3\n",
-                          "mtllib\n", "mtllib missing.mtl\n", "vt\n", "f 0 1 2\n"};
+                          "mtllib\n", "mtllib missing.mtl\n", "vt\n", "f 0 1 2\n", "v 1 2\n"};
   std::mt19937 random(77);
   int round = 0;
   for (const char* early : faults) {
