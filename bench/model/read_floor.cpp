@@ -9,7 +9,8 @@
 //   (vt + 1) x 2 floats when there are any, one ObjTriangle per triangle (at least
 //   one) and one uint32 per triangle in the group lists.
 // It parses no number and keeps nothing: its time is the mapping, one classifying
-// look at the bytes and the page faults and stores of the output. It prints one line
+// look at the bytes and the page faults and stores of the output. Statements are
+// taken to start their lines, as in the generated models. It prints one line
 // with what it counted and a check byte read back from the area.
 // Usage: model_read_floor FILE
 #include <fcntl.h>
@@ -32,6 +33,15 @@ constexpr uint64_t kVector = 3 * sizeof(float), kPair = 2 * sizeof(float);
 constexpr uint64_t kTriangle = 10 * sizeof(uint32_t), kGroupEntry = sizeof(uint32_t);
 constexpr size_t kHugePage = size_t(2) << 20;
 
+#if defined(__x86_64__)
+// The scan counts the words of every face line: with the popcnt instruction where the
+// processor has it (chosen when the program loads), with plain code elsewhere.
+#define SCAN_TARGETS __attribute__((target_clones("popcnt", "default")))
+#else
+#define SCAN_TARGETS
+#endif
+#define SCAN_INLINE inline __attribute__((always_inline))
+
 struct Counts {
   uint64_t lines = 0, vertices = 0, normals = 0, texCoords = 0, triangles = 0;
 };
@@ -42,7 +52,7 @@ struct Block {
   uint64_t newline, blank;
 };
 
-Block classify(const unsigned char* p) {
+SCAN_INLINE Block classify(const unsigned char* p) {
   Block block{0, 0};
 #if defined(__SSE2__)
   const __m128i feed = _mm_set1_epi8('\n'), space = _mm_set1_epi8(' ');
@@ -62,11 +72,11 @@ Block classify(const unsigned char* p) {
   return block;
 }
 
-bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+SCAN_INLINE bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
 
 // Counts the line starting at s (end bounds the file); returns true for a face line,
 // whose corners the caller counts up to its line feed.
-bool startLine(const unsigned char* s, const unsigned char* end, Counts& counts) {
+SCAN_INLINE bool startLine(const unsigned char* s, const unsigned char* end, Counts& counts) {
   if (end - s < 2) return false;
   if (s[0] == 'f') return isBlank(s[1]);
   if (s[0] != 'v') return false;
@@ -80,11 +90,11 @@ bool startLine(const unsigned char* s, const unsigned char* end, Counts& counts)
 }
 
 // Words of a face line, counted by their first bytes; the "f" is one of them.
-void endFace(uint64_t words, Counts& counts) {
+SCAN_INLINE void endFace(uint64_t words, Counts& counts) {
   if (words >= 4) counts.triangles += words - 3;
 }
 
-Counts scan(const unsigned char* begin, size_t size) {
+SCAN_TARGETS Counts scan(const unsigned char* begin, size_t size) {
   Counts counts;
   const unsigned char* end = begin + size;
   bool face = startLine(begin, end, counts);
