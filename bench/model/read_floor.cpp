@@ -1,18 +1,19 @@
 // The floor for reading an OBJ file: what any reader must do at the least, timed from
 // outside by bench/model/run beside glmReadOBJ. It maps the file with MAP_POPULATE
 // (the cheapest way to have every byte in reach: the page-cache pages are mapped, not
-// copied), looks at each byte once in 64-byte blocks to count the line feeds and, in
-// the same pass, the "v ", "vn " and "vt " lines and the triangles of the face lines
-// (a face of n corners is n - 2 triangles), then writes once as many bytes as
-// glmReadOBJ's arrays take for that file into one area advised for huge pages:
+// copied), counts its line feeds, and writes once as many bytes as glmReadOBJ's arrays
+// take for that file into one area advised for huge pages:
 //   positions (v + 1) x 3 floats, normals (vn + 1) x 3 floats and texture coordinates
 //   (vt + 1) x 2 floats when there are any, one ObjTriangle per triangle (at least
 //   one) and one uint32 per triangle in the group lists.
-// It parses no number and keeps nothing: its time is the mapping, one classifying
-// look at the bytes and the page faults and stores of the output. Statements are
-// taken to start their lines, as in the generated models. It prints one line
-// with what it counted and a check byte read back from the area.
-// Usage: model_read_floor FILE
+// That size is the second argument. Without it the program finds it first, counting
+// the "v ", "vn " and "vt " lines and the triangles of the face lines (a face of n
+// corners is n - 2 triangles; statements are taken to start their lines, as in the
+// generated models) in the same look at the bytes, and prints it; run learns it so
+// once and times the floor with it, so that the timed floor does no more than count
+// lines. It parses no number and keeps nothing. It prints one line with what it
+// counted and a check byte read back from the area.
+// Usage: model_read_floor FILE [OUTPUT_BYTES]
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -129,11 +131,36 @@ SCAN_TARGETS Counts scan(const unsigned char* begin, size_t size) {
   return counts;
 }
 
+// The line feeds alone, 16 bytes at a time where SSE2 is there.
+SCAN_TARGETS uint64_t countLines(const unsigned char* p, size_t size) {
+  uint64_t lines = 0;
+  size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i feed = _mm_set1_epi8('\n');
+  for (; size - at >= 64; at += 64) {
+    uint64_t bits = 0;
+    for (int k = 0; k < 4; ++k) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 16 * k));
+      bits |= uint64_t(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)))) << (16 * k);
+    }
+    lines += static_cast<uint64_t>(__builtin_popcountll(bits));
+  }
+#endif
+  for (; at < size; ++at) lines += p[at] == '\n';
+  return lines;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: model_read_floor FILE\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: model_read_floor FILE [OUTPUT_BYTES]\n");
+    return 2;
+  }
+  const bool sized = argc == 3;
+  const unsigned long long givenBytes = sized ? std::strtoull(argv[2], nullptr, 10) : 0;
+  if (sized && givenBytes == 0) {
+    std::fprintf(stderr, "model_read_floor: OUTPUT_BYTES must be a positive number\n");
     return 2;
   }
   int fd = open(argv[1], O_RDONLY);
@@ -149,12 +176,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "model_read_floor: can't map \"%s\"\n", argv[1]);
     return 1;
   }
-  Counts counts = size ? scan(static_cast<const unsigned char*>(file), size) : Counts{};
-
-  uint64_t bytes = (counts.vertices + 1) * kVector + (counts.triangles ? counts.triangles : 1) * kTriangle +
-                   counts.triangles * kGroupEntry;
-  if (counts.normals) bytes += (counts.normals + 1) * kVector;
-  if (counts.texCoords) bytes += (counts.texCoords + 1) * kPair;
+  Counts counts;
+  uint64_t bytes = givenBytes;
+  if (sized) {
+    counts.lines = size ? countLines(static_cast<const unsigned char*>(file), size) : 0;
+  } else {
+    if (size) counts = scan(static_cast<const unsigned char*>(file), size);
+    bytes = (counts.vertices + 1) * kVector + (counts.triangles ? counts.triangles : 1) * kTriangle +
+            counts.triangles * kGroupEntry;
+    if (counts.normals) bytes += (counts.normals + 1) * kVector;
+    if (counts.texCoords) bytes += (counts.texCoords + 1) * kPair;
+  }
   // Whole huge pages, and one more so that the area can start on a huge-page boundary.
   size_t whole = (static_cast<size_t>(bytes) + kHugePage - 1) & ~(kHugePage - 1);
   size_t mapped = whole + kHugePage;
@@ -170,10 +202,15 @@ int main(int argc, char** argv) {
   // Read back through volatile so that the stores cannot be left out.
   const volatile unsigned char* back = area;
   unsigned check = back[0] ^ back[bytes / 2] ^ back[bytes - 1];
-  std::printf("lines: %llu v: %llu vn: %llu vt: %llu triangles: %llu output: %llu bytes check: %02x\n",
-              static_cast<unsigned long long>(counts.lines), static_cast<unsigned long long>(counts.vertices),
-              static_cast<unsigned long long>(counts.normals), static_cast<unsigned long long>(counts.texCoords),
-              static_cast<unsigned long long>(counts.triangles), static_cast<unsigned long long>(bytes), check);
+  if (sized) {
+    std::printf("lines: %llu output: %llu bytes check: %02x\n", static_cast<unsigned long long>(counts.lines),
+                static_cast<unsigned long long>(bytes), check);
+  } else {
+    std::printf("lines: %llu v: %llu vn: %llu vt: %llu triangles: %llu output: %llu bytes check: %02x\n",
+                static_cast<unsigned long long>(counts.lines), static_cast<unsigned long long>(counts.vertices),
+                static_cast<unsigned long long>(counts.normals), static_cast<unsigned long long>(counts.texCoords),
+                static_cast<unsigned long long>(counts.triangles), static_cast<unsigned long long>(bytes), check);
+  }
   munmap(raw, mapped);
   if (file) munmap(file, size);
   return 0;
