@@ -1,11 +1,14 @@
 // libFuzzer target: the input is an OBJ text, optionally followed by a line
 // "#MTL" and the text of the MTL library "m.mtl" beside it. Whatever reads, the
 // geometry operations, welding and writing run on it; nothing may crash, read or write
-// out of bounds or touch undefined values.
+// out of bounds or touch undefined values. The file is read in windows of 16 bytes,
+// so that statements meet window ends everywhere, and must give the model and the
+// message that the same text read from memory (one window) gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,7 +37,39 @@ bool everyPositionUsed(const ObjModel* m) {
   return true;
 }
 
+// Aborts, for the fuzzer to report, when two reads of one text differ.
+void expectSameRead(const ObjModel* a, const std::string& errorA, const ObjModel* b, const std::string& errorB) {
+  bool same = (a == nullptr) == (b == nullptr) && errorA == errorB;
+  if (same && a) {
+    same = a->vertexCount == b->vertexCount && a->normalCount == b->normalCount &&
+           a->texCoordCount == b->texCoordCount && a->triangleCount == b->triangleCount &&
+           a->groupCount == b->groupCount && a->materialCount == b->materialCount &&
+           std::memcmp(a->vertexArray, b->vertexArray, sizeof(float) * 3 * (size_t(a->vertexCount) + 1)) == 0 &&
+           std::memcmp(a->triangleArray, b->triangleArray, sizeof(ObjTriangle) * a->triangleCount) == 0 &&
+           (!a->normalCount ||
+            std::memcmp(a->normalArray, b->normalArray, sizeof(float) * 3 * (size_t(a->normalCount) + 1)) == 0) &&
+           (!a->texCoordCount ||
+            std::memcmp(a->texCoordArray, b->texCoordArray, sizeof(float) * 2 * (size_t(a->texCoordCount) + 1)) == 0);
+    for (const ObjGroup *g = a->groupList, *h = b->groupList; same && g && h; g = g->next, h = h->next) {
+      same = std::strcmp(g->name, h->name) == 0 && g->triangleCount == h->triangleCount &&
+             g->materialIndex == h->materialIndex &&
+             (g->triangleCount == 0 ||
+              std::memcmp(g->triangleIndices, h->triangleIndices, sizeof(uint32_t) * g->triangleCount) == 0);
+    }
+  }
+  if (!same) {
+    std::fprintf(stderr, "the file read in windows and the text read from memory differ: \"%s\" / \"%s\"\n",
+                 errorA.c_str(), errorB.c_str());
+    std::abort();
+  }
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("ZELBAR_READ_WINDOW", "16", 1);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = zelbar_fuzz::ScratchDir::path("fuzz");
@@ -46,8 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   writeFile(dir + "/m.obj", obj.data(), obj.size());
   writeFile(dir + "/m.mtl", mtl.data(), mtl.size());
 
-  std::string error;
-  ObjModel* model = glmTryReadOBJ((dir + "/m.obj").c_str(), &error);
+  std::string error, textError;
+  const std::string path = dir + "/m.obj";
+  ObjModel* model = glmTryReadOBJ(path.c_str(), &error);
+  ObjModel* fromText = glmTryReadOBJText(path.c_str(), obj.data(), obj.size(), &textError);
+  expectSameRead(model, error, fromText, textError);
+  glmFreeModel(fromText);
   if (!model) return 0;
   // The last input byte steers the angle and the tolerance.
   unsigned steer = size > 0 ? data[size - 1] : 0;
