@@ -85,7 +85,9 @@ ObjModel* glmReadOBJ(const char* path);
 
 // Reads an OBJ file like glmReadOBJ but reports failure instead of exiting: returns
 // null and puts a one-line message (naming file and line where there is one) into
-// *error. Warnings still print. The caller owns the result.
+// *error. Warnings still print. The caller owns the result. The file is read twice, a
+// window at a time, never held whole; one that is written to while it is read fails
+// as one that can't be opened does.
 ObjModel* glmTryReadOBJ(const char* path, std::string* error);
 
 // glmTryReadOBJ with a choice of threads: 1 reads on the caller's thread only, 2 splits
