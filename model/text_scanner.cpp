@@ -14,17 +14,18 @@ void TextScanner::restOfLine(const char** begin, const char** end) {
   *end = stop;
 }
 
-unsigned TextScanner::lineOf(const char* at) const {
-  unsigned line = 1;
-  const char* p = begin_;
-  while (p < at) {
-    const void* nl = std::memchr(p, '\n', static_cast<size_t>(at - p));
+unsigned lineFeedsIn(const char* p, const char* end) {
+  unsigned feeds = 0;
+  while (p < end) {
+    const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
     if (!nl) break;
-    ++line;
+    ++feeds;
     p = static_cast<const char*>(nl) + 1;
   }
-  return line;
+  return feeds;
 }
+
+unsigned TextScanner::lineOf(const char* at) const { return 1 + lineFeedsIn(begin_, at); }
 
 namespace {
 

@@ -63,6 +63,9 @@ inline const char* lineEndFrom(const char* p, const char* end) {
   return nl ? static_cast<const char*>(nl) : end;
 }
 
+// The line feeds in [p, end).
+unsigned lineFeedsIn(const char* p, const char* end);
+
 class TextScanner {
  public:
   // Scans [begin, end); nothing at end is read.

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "model/text_scanner.h"
+
 namespace zelbar_model {
 
 namespace {
@@ -18,17 +20,6 @@ namespace {
 bool beginsStatement(char c) {
   unsigned char u = static_cast<unsigned char>(c) | 0x20;
   return (u >= 'a' && u <= 'z') || c == '#';
-}
-
-unsigned lineFeedsIn(const char* p, const char* end) {
-  unsigned feeds = 0;
-  while (p < end) {
-    const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
-    if (!nl) break;
-    ++feeds;
-    p = static_cast<const char*>(nl) + 1;
-  }
-  return feeds;
 }
 
 // Reads [at, at + bytes) of the file into `into`; false on an error or a short read.
