@@ -87,8 +87,7 @@ struct Source {
   const char* text;
   int fd;
   size_t size;
-
-  size_t windowBytes;
+  size_t windowBytes;  // a file's windows
 
   TextWindows windows(size_t from, size_t to) const {
     return text ? TextWindows(text, size, from, to) : TextWindows(fd, size, from, to, windowBytes);
