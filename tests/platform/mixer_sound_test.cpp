@@ -267,25 +267,19 @@ TEST_F(MixerSoundTest, ARealWavComesOutOfTheDiskDriverAsNonSilentSamples) {
     ASSERT_EQ(sound.isOpen(), 1);
     sound.play(file("tone.wav").c_str());
     // The disk driver writes at the pace of a real device; wait for the tone to end.
-    for (int i = 0; i < 500 && sound.playingCount() > 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_EQ(sound.playingCount(), 0);
+    ASSERT_TRUE(waitUntilQuiet(sound));
   }
-  std::ifstream in(out, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_GE(bytes.size(), 4u);
+  std::vector<std::int16_t> samples = samplesOf(out);
+  ASSERT_GE(samples.size(), 2u);
   // The device runs 16-bit signed samples in the machine's order.
   int loud = 0;
   int peak = 0;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    std::int16_t s;
-    std::memcpy(&s, &bytes[i], 2);
+  for (std::int16_t s : samples) {
     int magnitude = s < 0 ? -s : s;
     if (magnitude > 1000) ++loud;
     if (magnitude > peak) peak = magnitude;
   }
-  EXPECT_GT(loud, 1000) << "peak " << peak << " in " << bytes.size() << " bytes";
+  EXPECT_GT(loud, 1000) << "peak " << peak << " in " << samples.size() << " samples";
 }
 
 }  // namespace
