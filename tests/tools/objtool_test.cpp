@@ -292,16 +292,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Replacing by rename needs only the folder to be writable; a file its owner made
 // read-only stays as it is, as it did when objtool opened it for writing. Root may
-// write anything, so as root the test runs objtool as nobody.
+// write anything, so as root the test runs objtool as nobody: from a copy of the
+// program and the model in the scratch folder, since nobody may not be able to reach the
+// build (a clone in /root or in a private folder).
 TEST(Objtool, LeavesAReadOnlyFileAlone) {
   TempDir dir;
   std::string out = dir.write("open/out.obj", "old model\n");
   ASSERT_EQ(chmod(dir.file("open").c_str(), 0777), 0);
   ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
   ASSERT_EQ(chmod(out.c_str(), 0444), 0);
-  std::string as = getuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-  ToolRun r = script(as + "$OBJTOOL convert " + fixture("cube.obj") +
-                     " " + out);
+  std::string run = "$OBJTOOL";
+  std::string model = fixture("cube.obj");
+  if (getuid() == 0) {
+    namespace fs = std::filesystem;
+    const std::string tool = dir.file("objtool");
+    fs::copy_file(OBJTOOL_PATH, tool);
+    model = dir.write("cube.obj", readFile(model));
+    run = "setpriv --reuid=65534 --regid=65534 --clear-groups timeout -k 5 60 " + tool;
+    ToolRun probe = script(run + " --version");
+    if (probe.status != 0) {
+      GTEST_SKIP() << "nobody cannot run a copy of objtool in " << dir.path() << ": " << probe.err;
+    }
+  }
+  ToolRun r = script(run + " convert " + model + " " + out);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "objtool: can't write \"" + out + "\": Permission denied\n");
   EXPECT_EQ(folderContents(dir.file("open")), (std::map<std::string, std::string>{{"out.obj", "old model\n"}}));
