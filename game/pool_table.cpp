@@ -501,7 +501,11 @@ int PoolTable::pushStick(int amount) {
 int PoolTable::strikeReal(int amount) {
   stickDistance = -0.5f;
   if (real->playing()) return 0;
-  if (!game->strike(realStroke(RealTable::cueSpeed(amount))).empty()) return 0;
+  const std::string why = game->strike(realStroke(RealTable::cueSpeed(amount)));
+  if (!why.empty()) {
+    refusal = "Can't play this stroke: " + why;
+    return 0;
+  }
   guideAmount = 0;
   stickShown = 0;
   tipSide = 0;

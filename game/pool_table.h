@@ -119,6 +119,7 @@ class PoolTable {
   double pickProjection[16];  // and its projection
   int pickViewport[4];        // and the viewport
   int pickValid;              // a frame has been drawn
+  std::string refusal;        // why the last push that reached the ball struck nothing
 
  private:
   // The strike on the real table, for the push of `amount` pixels that reached the

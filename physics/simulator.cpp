@@ -14,6 +14,10 @@ namespace physics {
 
 using parameters::kBallRadius;
 
+namespace {
+constexpr double kTouchAllowance = 1e-9;
+}  // namespace
+
 Simulator::Simulator(TableGeometry table) : table_(std::move(table)) {}
 
 const TableGeometry& Simulator::table() const { return table_; }
@@ -33,12 +37,9 @@ std::string Simulator::check(const std::vector<BallState>& balls, const Stroke& 
   const double r = kBallRadius;
   for (const BallState& b : balls) {
     if (b.motion == Motion::kPocketed) continue;
-    const double x = b.position.x, y = b.position.y;
-    bool on = std::isfinite(x) && std::isfinite(y) && x >= r && x <= table_.feltWidth - r &&
-              y >= r && y <= table_.feltLength - r;
-    for (const Pocket& p : table_.pockets) {
-      on = on && std::hypot(x - p.x, y - p.y) > p.radius;
-    }
+    // A ball resting against a nose or jaw may sit within rounding of it, as the
+    // engine leaves it; a pair of touching balls gets the same allowance below.
+    const bool on = table_.holds(b.position.x, b.position.y, r, kTouchAllowance);
     if (!on) return "ball " + std::to_string(b.number) + " is off the felt";
   }
   for (std::size_t i = 0; i < balls.size(); ++i) {

@@ -6,6 +6,7 @@
 // 5.5 at the rail.
 #include "physics/table_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace physics {
@@ -78,6 +79,33 @@ TableGeometry TableGeometry::standard() {
   t.pockets.push_back({-kMiddleOffset, midY, kMiddleRadius});
   t.pockets.push_back({kWidth + kMiddleOffset, midY, kMiddleRadius});
   return t;
+}
+
+bool TableGeometry::holds(double x, double y, double radius, double allowance) const {
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
+  // The rails bound the table where no cushion is: nothing lies beyond the cushions'
+  // back ends.
+  double x0 = 0, y0 = 0, x1 = feltWidth, y1 = feltLength;
+  for (const CushionSegment& s : cushions) {
+    x0 = std::min({x0, s.a.x, s.b.x});
+    x1 = std::max({x1, s.a.x, s.b.x});
+    y0 = std::min({y0, s.a.y, s.b.y});
+    y1 = std::max({y1, s.a.y, s.b.y});
+  }
+  if (x < x0 || x > x1 || y < y0 || y > y1) return false;
+  const Vec3 p{x, y, 0};
+  for (const CushionSegment& s : cushions) {
+    const Vec3 along = s.b - s.a;
+    const double u = dot(p - s.a, along) / dot(along, along);
+    // Behind a nose or jaw (inside the rail) is off the table however far from it.
+    if (u >= 0 && u <= 1 && dot(p - s.a, s.inward) < 0) return false;
+    const Vec3 nearest = s.a + along * std::clamp(u, 0.0, 1.0);
+    if (length(p - nearest) < radius - allowance) return false;
+  }
+  for (const Pocket& q : pockets) {
+    if (std::hypot(x - q.x, y - q.y) <= q.radius) return false;
+  }
+  return true;
 }
 
 }  // namespace physics

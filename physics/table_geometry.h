@@ -25,6 +25,11 @@ class TableGeometry {
  public:
   /// The game's table: noses, jaws and pockets where the table model draws them.
   static TableGeometry standard();
+  /// Whether a ball of `radius` centred at (x, y) lies on the playing surface: within
+  /// the noses or in a pocket's jaws, overlapping no nose or jaw beyond `allowance`
+  /// (rounding of a ball resting against one), and not dropped into a pocket. Every
+  /// place a shot can leave a ball at rest is such a place.
+  bool holds(double x, double y, double radius, double allowance) const;
   double feltWidth = 0, feltLength = 0;  ///< 44.16, 88.32 table units
   std::vector<CushionSegment> cushions;  ///< noses and jaws
   std::vector<Pocket> pockets;           ///< 6: corners and middles of the long sides

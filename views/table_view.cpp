@@ -179,7 +179,13 @@ int TableView::turnBy(int degrees) {
 
 int TableView::turnStick(int degrees) { return table->turnStick(degrees); }
 
-int TableView::pushStick(int amount) { return table->pushStick(amount); }
+int TableView::pushStick(int amount) {
+  table->refusal.clear();
+  const int struck = table->pushStick(amount);
+  // A stroke the table cannot play is never dropped without a word.
+  if (!table->refusal.empty() && statusBar) statusBar->setMessage(table->refusal.c_str(), 0);
+  return struck;
+}
 
 int TableView::showStick(int mode) { return table->showStick(mode); }
 

@@ -243,3 +243,20 @@ TEST(RealTable, ThePushThatReachesTheBallSetsTheSpeedUpToAHardBreak) {
 }
 
 }  // namespace
+
+namespace {
+
+// The straight break of a 27-pixel push leaves ball 11 in the jaws of a foot corner
+// pocket; the next stroke still plays.
+TEST(RealTable, PlaysOnWhenABallRestsInAPocketsJaws) {
+  RealTable table;
+  table.rack(0);
+  ASSERT_EQ(table.strike({0, 1, RealTable::cueSpeed(27), 0, 0}), "");
+  table.showAt(1e9);
+  const BallState& eleven = table.balls()[11];
+  ASSERT_NE(eleven.motion, Motion::kPocketed);
+  EXPECT_GT(eleven.position.x, 44.16 - 1.125) << "past the side nose's line";
+  EXPECT_EQ(table.strike({0, 1, 100, 0, 0}), "");
+}
+
+}  // namespace

@@ -90,6 +90,13 @@ std::string offTable(const BallState& b, const physics::TableGeometry& table) {
   return "";
 }
 
+bool cueOnTable(const std::vector<BallState>& balls) {
+  for (const BallState& b : balls) {
+    if (b.number == 0) return b.motion != Motion::kPocketed;
+  }
+  return false;
+}
+
 struct Tally {
   long shots = 0, events = 0, probes = 0, collisions = 0, pockets = 0;
 };
@@ -106,6 +113,14 @@ void checkShot(const Simulator& sim, const std::vector<BallState>& balls, const 
   for (const BallState& b : shot.finalStates()) {
     ASSERT_TRUE(b.motion == Motion::kStationary || b.motion == Motion::kPocketed)
         << "ball " << b.number << " still " << physics::motionName(b.motion);
+  }
+  // Wherever a shot leaves the balls, the next stroke can be played from there.
+  std::vector<BallState> after;
+  for (const BallState& ball : shot.finalStates()) {
+    if (ball.motion != Motion::kPocketed) after.push_back(ball);
+  }
+  if (cueOnTable(shot.finalStates())) {
+    ASSERT_EQ(sim.check(after, stroke), "") << "the table a shot left";
   }
   int a = -1, b = -1;
   for (std::size_t k = 0; k < events.size(); ++k) {
@@ -186,6 +201,43 @@ TEST(PhysicsProperties, RackBreaksAndStrokesIntoTheRack) {
   std::printf("rack strokes: %ld shots, %ld events, %ld ball-ball collisions, %ld pocketed, %ld probes\n",
               tally.shots, tally.events, tally.collisions, tally.pockets, tally.probes);
   EXPECT_EQ(tally.shots, 2000);
+}
+
+// Games of random strokes from the rack, each from where the last left the balls (a
+// pocketed cue ball back on the head spot when it is free): every table a game reaches
+// can be played on.
+TEST(PhysicsProperties, RandomGamesNeverReachAnUnplayableTable) {
+  const Simulator sim;
+  RandomScenes random(32);
+  Tally tally;
+  for (int game = 0; game < 100; ++game) {
+    std::vector<BallState> balls = physics::standardRack();
+    for (int n = 0; n < 12 && balls.size() > 1; ++n) {
+      const Stroke stroke = n == 0 ? random.breakStroke() : random.stroke(n % 3 ? 150 : 300);
+      checkShot(sim, balls, stroke, &tally);
+      if (HasFatalFailure()) {
+        ADD_FAILURE() << "game " << game << " stroke " << n;
+        return;
+      }
+      const Shot shot = sim.play(balls, stroke);
+      balls.clear();
+      for (const BallState& b : shot.finalStates()) {
+        if (b.motion != Motion::kPocketed) balls.push_back(b);
+      }
+      if (!cueOnTable(shot.finalStates())) {
+        BallState cue;
+        cue.number = 0;
+        cue.position = {physics::kHeadSpotX, physics::kHeadSpotY, 0};
+        bool free = true;
+        for (const BallState& b : balls) {
+          free = free && std::hypot(b.position.x - cue.position.x, b.position.y - cue.position.y) >= 2 * kR;
+        }
+        if (!free) break;
+        balls.insert(balls.begin(), cue);
+      }
+    }
+  }
+  std::printf("random games: %ld shots, %ld pocketed\n", tally.shots, tally.pockets);
 }
 
 }  // namespace
