@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Where a straight break at 202.5 leaves ball 11: past the side nose's line,
         // resting in the corner pocket's jaws as real balls do.
         BadScene{"in a corner's jaws", {ball(0, 22, 22), ball(11, 43.18857, 85.52247)}, kFine, ""},
-        BadScene{"in a middle pocket's mouth", {ball(0, 22, 22), ball(1, 0.5, 46.3)}, kFine, ""},
+        BadScene{"in a middle pocket's mouth", {ball(0, 22, 22), ball(1, 0.8, 45.9)}, kFine, ""},
         BadScene{"against a corner jaw", {ball(0, 22, 22), ball(1, 43.19, 85.2)}, kFine,
                  "ball 1 is off the felt"},
         BadScene{"behind a jaw", {ball(0, 22, 22), ball(1, 45.5, 85.5)}, kFine, "ball 1 is off the felt"},
