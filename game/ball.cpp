@@ -9,6 +9,7 @@
 
 #include "game/sound_player.h"
 #include "game/table_measures.h"
+#include "play/sound_files.h"
 #include "views/texture_set.h"
 
 namespace {
@@ -20,9 +21,9 @@ constexpr double kFriction = 0.1;
 constexpr double kStopThreshold = 0.5;
 
 // The sounds a ball makes, under the data folder's names.
-constexpr char kBumperSound[] = "data/bumper.wav";
-constexpr char kSunkSound[] = "data/sunk_ball.wav";
-constexpr char kHitSound[] = "data/ball_hit.wav";
+constexpr const char* kBumperSound = sound_files::kCushion;
+constexpr const char* kSunkSound = sound_files::kPocket;
+constexpr const char* kHitSound = sound_files::kBallContact;
 
 void playSound(const char* path) {
   if (sound_player) sound_player->play(path);

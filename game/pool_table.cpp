@@ -12,14 +12,12 @@
 #include <vector>
 
 #include "game/ball_rack.h"
-#include "game/aim_guide.h"
-#include "game/real_game.h"
-#include "game/real_table.h"
+#include "game/felt_scene.h"
 #include "game/sound_player.h"
 #include "game/table_measures.h"
 #include "model/model.h"
 #include "platform/data_folder.h"
-#include "platform/user_file.h"
+#include "play/sound_files.h"
 #include "views/drawing.h"
 
 namespace {
@@ -157,13 +155,6 @@ void PoolTable::makeStickTable(float out[kStickFloats]) {
 
 PoolTable::PoolTable(float originX, float originY, float tableWidth, float tableLength)
     : rack(nullptr),
-      real(nullptr),
-      game(nullptr),
-      realInPlay(0),
-      aimGuide(0),
-      guideAmount(0),
-      tipSide(0),
-      tipHeight(0),
       originX(originX),
       tableWidth(tableWidth),
       originY(originY),
@@ -177,25 +168,16 @@ PoolTable::PoolTable(float originX, float originY, float tableWidth, float table
       listBase(0),
       modelList(0),
       modelDrop(0),
-      pickModel{},
-      pickProjection{},
-      pickViewport{},
-      pickValid(0) {
+      scene(nullptr) {
   rack = new BallRack(originX, originY, static_cast<float>(tableWidth * table_measures::kFeltShare),
                       static_cast<float>(tableLength * table_measures::kFeltShare));
-  real = new RealTable(rack);
-  game = new RealGame(real, UserFile::locate(UserFile::DATA, "best-score"));
   listBase = glGenLists(3);
   buildTableLists(0, listBase);
   buildTableLists(1, listBase + 1);
   buildStickList(listBase + 2);
 }
 
-PoolTable::~PoolTable() {
-  delete game;
-  delete real;
-  delete rack;
-}
+PoolTable::~PoolTable() { delete rack; }
 
 int PoolTable::buildTableLists(int which, GLuint list) {
   if (which == 0) {
@@ -320,13 +302,12 @@ int PoolTable::draw() {
                  static_cast<float>(table_measures::kFeltInset * tableLength), 0);
   }
   glEnable(GL_LIGHTING);
+  if (scene) {
+    scene->drawOnFelt();
+    glPopMatrix();
+    return 0;
+  }
   rack->draw();
-  // Pressing on a ball to move it by hand needs this frame's projection.
-  glGetDoublev(GL_MODELVIEW_MATRIX, pickModel);
-  glGetDoublev(GL_PROJECTION_MATRIX, pickProjection);
-  glGetIntegerv(GL_VIEWPORT, pickViewport);
-  pickValid = 1;
-  if (realInPlay && aimGuide && stickShown && !real->playing()) drawGuide();
   if (stickShown) {
     rack->translateToBall(0);
     glRotatef(stickAngle, 0, 0, 1);
@@ -341,133 +322,7 @@ int PoolTable::draw() {
 int PoolTable::step() { return rack->step(); }
 
 int PoolTable::newRack() {
-  if (realInPlay) game->rerack();
-  else rack->rack();
-  return 0;
-}
-
-int PoolTable::setRealTable(int on) {
-  realInPlay = on ? 1 : 0;
-  tipSide = 0;
-  tipHeight = 0;
-  if (realInPlay) game->start(RealGame::FREE_PLAY);
-  else newRack();
-  return 0;
-}
-
-int PoolTable::startGame(int kind) {
-  game->start(static_cast<RealGame::Kind>(kind));
-  return 0;
-}
-
-std::string PoolTable::shotOver() { return game->shotOver(); }
-
-std::string PoolTable::gameStatus() const { return realInPlay ? game->status() : ""; }
-
-bool PoolTable::feltPoint(int x, int y, double* tableX, double* tableY) const {
-  if (!pickValid) return false;
-  double near[3], far[3];
-  if (!gluUnProject(x, y, 0, pickModel, pickProjection, pickViewport, &near[0], &near[1], &near[2]) ||
-      !gluUnProject(x, y, 1, pickModel, pickProjection, pickViewport, &far[0], &far[1], &far[2])) {
-    return false;
-  }
-  const double dz = far[2] - near[2];
-  if (std::fabs(dz) < 1e-12) return false;
-  const double t = -near[2] / dz;
-  *tableX = near[0] + t * (far[0] - near[0]);
-  *tableY = near[1] + t * (far[1] - near[1]);
-  return true;
-}
-
-int PoolTable::pickBall(int x, int y) const {
-  double tx = 0, ty = 0;
-  if (!realInPlay || !feltPoint(x, y, &tx, &ty)) return -1;
-  // A press within a ball's width of a centre takes the ball: easier to hit than the
-  // ball's own outline on a small window.
-  const double reach = 2 * table_measures::kBallRadius;
-  for (const physics::BallState& b : real->balls()) {
-    if (b.motion == physics::Motion::kPocketed || !game->mayPlace(b.number)) continue;
-    if (std::hypot(b.position.x - tx, b.position.y - ty) < reach) return b.number;
-  }
-  return -1;
-}
-
-int PoolTable::dragBall(int number, int x, int y) {
-  double tx = 0, ty = 0;
-  if (!realInPlay || !feltPoint(x, y, &tx, &ty)) return 0;
-  return game->place(number, tx, ty);
-}
-
-int PoolTable::undo() { return realInPlay ? game->undo() : 0; }
-
-int PoolTable::replay() { return realInPlay ? game->replay() : 0; }
-
-double PoolTable::pushPower(int amount) const {
-  if (realInPlay) return RealTable::cueSpeed(amount) / RealTable::kMaxSpeed;
-  constexpr int kMaxPush = 40;
-  return std::max(0, std::min(amount, kMaxPush)) / static_cast<double>(kMaxPush);
-}
-
-physics::Stroke PoolTable::realStroke(double speed) const {
-  physics::Stroke stroke;
-  const double a = (stickAngle + 90) * 0.0174532925;
-  stroke.aimX = std::cos(a);
-  stroke.aimY = std::sin(a);
-  stroke.speed = speed;
-  stroke.side = tipSide / 10.0;
-  stroke.height = tipHeight / 10.0;
-  return stroke;
-}
-
-void PoolTable::drawGuide() const {
-  // Before any push the guide shows a firm stroke, a third of the hardest.
-  constexpr double kGuideSpeed = RealTable::kMaxSpeed / 3;
-  const physics::Stroke stroke =
-      realStroke(guideAmount > 0 ? RealTable::cueSpeed(guideAmount) : kGuideSpeed);
-  const AimGuide guide = AimGuide::compute(real->simulator(), real->balls(), stroke);
-  if (guide.path.empty()) return;
-  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_TEXTURE_2D);
-  // Over everything drawn so far: the cloth of the table model lies a little above the
-  // balls' lowest points, and a guide hidden under it would be no guide.
-  glDisable(GL_DEPTH_TEST);
-  glLineWidth(2);
-  const float z = static_cast<float>(-table_measures::kBallRadius);
-  glColor3f(1, 1, 1);
-  glBegin(GL_LINE_STRIP);
-  for (const physics::Vec3& p : guide.path) glVertex3f(static_cast<float>(p.x), static_cast<float>(p.y), z);
-  glEnd();
-  if (guide.contact) {
-    // The ghost ball's outline where the cue ball touches, and the object ball's way.
-    constexpr int kSegments = 32;
-    const double r = table_measures::kBallRadius;
-    glBegin(GL_LINE_LOOP);
-    for (int i = 0; i < kSegments; ++i) {
-      const double a = 2 * M_PI * i / kSegments;
-      glVertex3f(static_cast<float>(guide.ghost.x + r * std::cos(a)),
-                 static_cast<float>(guide.ghost.y + r * std::sin(a)), 0);
-    }
-    glEnd();
-    constexpr double kObjectLine = 12;
-    glColor3f(1, 0.85f, 0.2f);
-    glBegin(GL_LINES);
-    glVertex3f(static_cast<float>(guide.objectStart.x), static_cast<float>(guide.objectStart.y), z);
-    glVertex3f(static_cast<float>(guide.objectStart.x + kObjectLine * guide.objectDirection.x),
-               static_cast<float>(guide.objectStart.y + kObjectLine * guide.objectDirection.y), z);
-    glEnd();
-  }
-  glPopAttrib();
-}
-
-int PoolTable::showShotAt(double seconds) { return real->showAt(seconds); }
-
-int PoolTable::realShotPlaying() const { return real->playing(); }
-
-int PoolTable::moveTip(int sideTenths, int heightTenths) {
-  constexpr int kLimit = 5;  // the miscue limit, half a radius, in tenths
-  tipSide = std::max(-kLimit, std::min(kLimit, tipSide + sideTenths));
-  tipHeight = std::max(-kLimit, std::min(kLimit, tipHeight + heightTenths));
+  rack->rack();
   return 0;
 }
 
@@ -478,9 +333,7 @@ int PoolTable::turnStick(int degrees) {
 
 int PoolTable::pushStick(int amount) {
   lastPush = static_cast<float>(amount * 0.25);
-  if (amount > 0) guideAmount = amount;
   stickDistance += lastPush;
-  if (stickDistance > 0 && realInPlay) return strikeReal(amount);
   if (stickDistance > 0) {
     stickShown = 0;
     stickDistance = -0.5f;
@@ -492,25 +345,10 @@ int PoolTable::pushStick(int amount) {
     constexpr int kMaxSpeed = 40;
     const int speed = std::min(amount, kMaxSpeed);
     rack->kick(0, static_cast<float>(std::cos(a) * speed), static_cast<float>(std::sin(a) * speed));
-    if (sound_player) sound_player->play("data/hit_cue.wav");
+    if (sound_player) sound_player->play(sound_files::kCue);
     return 1;
   }
   return 0;
-}
-
-int PoolTable::strikeReal(int amount) {
-  stickDistance = -0.5f;
-  if (real->playing()) return 0;
-  const std::string why = game->strike(realStroke(RealTable::cueSpeed(amount)));
-  if (!why.empty()) {
-    refusal = "Can't play this stroke: " + why;
-    return 0;
-  }
-  guideAmount = 0;
-  stickShown = 0;
-  tipSide = 0;
-  tipHeight = 0;
-  return 1;
 }
 
 int PoolTable::showStick(int flag) {
@@ -527,5 +365,10 @@ int PoolTable::setDrawModes(int wireframe, int textured) {
 
 int PoolTable::attachStatusBar(StatusBar* statusBar) {
   if (statusBar) rack->attachStatusBar(statusBar);
+  return 0;
+}
+
+int PoolTable::setScene(FeltScene* felt) {
+  scene = felt;
   return 0;
 }

@@ -8,11 +8,8 @@
 
 #include <string>
 
-#include "physics/stroke.h"
-
 class BallRack;
-class RealGame;
-class RealTable;
+class FeltScene;
 class StatusBar;
 
 class PoolTable {
@@ -28,52 +25,18 @@ class PoolTable {
   PoolTable(const PoolTable&) = delete;
   PoolTable& operator=(const PoolTable&) = delete;
 
-  // Draws table, balls and, when shown, the stick in the caller's camera. Returns 0.
+  // Draws table, balls and, when shown, the stick in the caller's camera (or the scene
+  // on the felt, when one is set). Returns 0.
   int draw();
   // One simulation step of every moving ball; 1 when the shot is over.
   int step();
-  // Racks the balls anew (on the table in play); the stick keeps its angle, distance
-  // and visibility. Returns 0.
+  // Racks the balls anew; the stick keeps its angle, distance and visibility. Returns 0.
   int newRack();
-  // on 1: the real table is in play from now on, on 0 the classic one; either way the
-  // balls are racked anew and the cue tip goes back to the ball's centre. Returns 0.
-  int setRealTable(int on);
-  // The real table's shot at `seconds` since the strike (RealTable::showAt). Returns 1
-  // when the shot is over.
-  int showShotAt(double seconds);
-  // 1 while a real-table shot has not been shown to its end.
-  int realShotPlaying() const;
-  // Moves the cue tip's contact point on the real table by whole tenths of the ball's
-  // radius, right and up; each stays within -5..5 (the miscue limit, half a radius).
-  // Returns 0.
-  int moveTip(int sideTenths, int heightTenths);
-  // Starts a game on the real table: 0 free play, 1 the one-player game, 2 practice,
-  // 3 eight-ball for two (RealGame::Kind). Returns 0.
-  int startGame(int kind);
-  // The real table's shot has been shown to its end: the game's rules decide. Returns ""
-  // or a line for the player (a score that could not be saved).
-  std::string shotOver();
-  // The message for the game in play on the real table; "" in free play.
-  std::string gameStatus() const;
-  // The ball a press at window pixel (x, y) (origin bottom left) lands on, when the
-  // game lets the player move it by hand; else -1. Needs a frame drawn before.
-  int pickBall(int x, int y) const;
-  // Moves ball `number` under window pixel (x, y) when it fits there. Returns 1 when moved.
-  int dragBall(int number, int x, int y);
-  // Undo and replay on the real table (RealGame). Each returns 1 when done.
-  int undo();
-  int replay();
-  // The speed the push of `amount` pixels gives the cue ball, as a share of the hardest
-  // stroke (0..1).
-  double pushPower(int amount) const;
   // Turns the stick by whole degrees about the cue ball (never wrapped). Returns 0.
   int turnStick(int degrees);
   // Pushes the stick by amount × 0.25 table units; when its tip passes the cue ball's
   // surface the ball is struck with speed min(amount, 40) (table units per step) along
-  // the stick and the stick is hidden. On the real table the strike plays the stroke
-  // instead, at RealTable::cueSpeed(amount) with the tip's contact point, which then
-  // goes back to the centre; a stroke the simulator refuses (or one while a shot is
-  // still shown) does not strike. Returns 1 on a strike, else 0.
+  // the stick and the stick is hidden. Returns 1 on a strike, else 0.
   int pushStick(int amount);
   // Shows (1) or hides (0) the stick. Returns 0.
   int showStick(int flag);
@@ -86,6 +49,10 @@ class PoolTable {
   int buildTableLists(int which, GLuint list);
   // Compiles the cue stick into `list`. Returns 0.
   int buildStickList(GLuint list);
+  // The seam through which another table takes the felt over: with a scene set, draw()
+  // draws the table's model or outline and then the scene in place of the rack's balls
+  // and the stick (null gives the felt back). Not owned. Returns 0.
+  int setScene(FeltScene* scene);
 
   // Vertices of the stick: 144 × (r, g, b, x, y, z), positions at a tenth of drawn size.
   static constexpr int kStickVertices = 144;
@@ -95,13 +62,6 @@ class PoolTable {
   static void makeStickTable(float out[kStickFloats]);
 
   BallRack* rack;       // owned
-  RealTable* real;      // owned: the real table's states and shots, driving `rack`
-  RealGame* game;       // owned: the games on the real table
-  int realInPlay;       // the real table is in play (else the classic one)
-  int aimGuide;         // draw the aim guide on the real table while aiming
-  int guideAmount;      // the push (pixels) the guide plays its stroke with
-  int tipSide;          // cue tip's contact point right of centre, tenths of a radius
-  int tipHeight;        // cue tip's contact point above centre, tenths of a radius
   float originX;        // rack origin x (0)
   float tableWidth;     // outer width, table units (48)
   float originY;        // rack origin y (0)
@@ -115,23 +75,5 @@ class PoolTable {
   GLuint listBase;      // three names: unused, outline view, cue stick
   GLuint modelList;     // the table model
   float modelDrop;      // how far the model is lowered: half its depth − 2.25 + 0.6
-  double pickModel[16];       // the rack frame's modelview at the last draw
-  double pickProjection[16];  // and its projection
-  int pickViewport[4];        // and the viewport
-  int pickValid;              // a frame has been drawn
-  std::string refusal;        // why the last push that reached the ball struck nothing
-
- private:
-  // The strike on the real table, for the push of `amount` pixels that reached the
-  // ball. Returns 1 when the stroke is played.
-  int strikeReal(int amount);
-  // The real table's stroke at `speed` (table units a second): along the stick, with
-  // the cue tip's contact point.
-  physics::Stroke realStroke(double speed) const;
-  // Draws the aim guide in the rack's frame (balls' centres at z 0).
-  void drawGuide() const;
-  // Window pixel (x, y) to the felt plane at the balls' centres, table units. False
-  // before a frame was drawn or when the ray misses the plane.
-  bool feltPoint(int x, int y, double* tableX, double* tableY) const;
-
+  FeltScene* scene;     // not owned: draws on the felt in place of balls and stick
 };

@@ -6,14 +6,15 @@
 #include <memory>
 
 #include "platform/sound_output.h"
+#include "play/sound_files.h"
 
 class SoundPlayer {
  public:
   // The game's sound effects: cushion rebound, ball into a pocket, ball contact, cue
   // strike. Both constructors have the output read all four, so that the first stroke
   // after the player opens (once the intro is on screen) waits for no file.
-  static constexpr const char* kEffects[4] = {"data/bumper.wav", "data/sunk_ball.wav",
-                                              "data/ball_hit.wav", "data/hit_cue.wav"};
+  static constexpr const char* kEffects[4] = {sound_files::kCushion, sound_files::kPocket,
+                                              sound_files::kBallContact, sound_files::kCue};
 
   // Plays through the machine's audio device (silent when there is none).
   SoundPlayer();

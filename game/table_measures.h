@@ -5,13 +5,16 @@
 // and compares it with the committed file.
 #pragma once
 
+#include "physics/parameters.h"
 #include "physics/rack.h"
 
 namespace table_measures {
 
 // Radius of every ball, table units: the sphere drawn, the near bounds of ball centres
-// and the lift of the rack above the felt.
-constexpr double kBallRadius = 1.125;
+// and the lift of the rack above the felt. Both tables measure in the same table units,
+// inches (the real table's felt is the classic one's, 44.16 by 88.32), so the classic
+// balls are the real table's: one radius, the physics library's.
+constexpr double kBallRadius = physics::parameters::kBallRadius;
 
 // The table the game builds, table units: 48 across (x) by 96 along (y).
 constexpr double kTableWidth = 48;

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "game/sound_player.h"
 #include "game/table_measures.h"
+#include "shell/real_table_controller.h"
 #include "views/status_bar.h"
 #include "views/table_view.h"
 
@@ -49,17 +50,20 @@ GameWindow::GameWindow(const char* title, int width, int height, unsigned displa
       loading(0),
       heldIdle(-1),
       realShot(0),
-      movingBall(-1) {
+      movingBall(-1),
+      real(nullptr) {
   panels[0] = new TableView(0, 0, width, height - kStatusHeight);
   panels[1] = new StatusBar(0, height - kStatusHeight, width);
   statusBar()->setMessage("Welcome .. ", 1);
   tableView()->attachStatusBar(statusBar());
+  real = new RealTableController(tableView(), statusBar(), UserFile::locate(UserFile::DATA, "best-score"));
   // F1 and the arrow keys of the real table: keys GLUT sends apart from characters.
   register_callbacks(CB_SPECIAL, 1, 0, 1000);
   glClearColor(0, 0, 0, 1);
 }
 
 GameWindow::~GameWindow() {
+  delete real;
   delete panels[0];
   delete panels[1];
 }
@@ -67,6 +71,8 @@ GameWindow::~GameWindow() {
 TableView* GameWindow::tableView() const { return static_cast<TableView*>(panels[0]); }
 
 StatusBar* GameWindow::statusBar() const { return static_cast<StatusBar*>(panels[1]); }
+
+RealTableController* GameWindow::realTable() const { return real; }
 
 int GameWindow::display() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -100,7 +106,8 @@ int GameWindow::keyboard(unsigned char key, int, int) {
     case ' ':
       stickMode = !stickMode;
       hitMode = 0;
-      tableView()->showStick(stickMode);
+      if (real->active()) real->showStick(stickMode);
+      else tableView()->showStick(stickMode);
       tableView()->showIntro(0);
       tableView()->showHelp(0);
       display();
@@ -108,21 +115,21 @@ int GameWindow::keyboard(unsigned char key, int, int) {
     case '1': {
       hitMode = !hitMode;
       stickMode = 1;
-      tableView()->showStick(1);
+      if (real->active()) real->showStick(true);
+      else tableView()->showStick(1);
       tableView()->showIntro(0);
       tableView()->showHelp(0);
-      tableView()->showPower(hitMode, 0);
+      real->showPower(hitMode, 0);
       // In a game on the real table whose turn it is matters more than the mode.
-      const std::string game = tableView()->gameStatus();
-      setStatus(game.empty() ? "Ready to hit:" : game.c_str());
+      setStatus(real->active() ? real->readyMessage().c_str() : "Ready to hit:");
       display();
       break;
     }
     case 'a':
-      if (tableView()->realTable()) {
+      if (real->active()) {
         // The game in play from its start (or the re-rack an illegal break offers).
         busy = 1;
-        tableView()->newRack();
+        real->rerack();
         display();
         runShot();
       } else {
@@ -130,7 +137,7 @@ int GameWindow::keyboard(unsigned char key, int, int) {
       }
       break;
     case 'g':
-      settings.aimGuide = tableView()->setAimGuide(!settings.aimGuide) != 0;
+      settings.aimGuide = real->setGuide(!settings.aimGuide);
       saveSettings();
       setStatus(settings.aimGuide ? "Aim guide on" : "Aim guide off");
       display();
@@ -143,18 +150,16 @@ int GameWindow::keyboard(unsigned char key, int, int) {
       display();
       break;
     case 'u':
-      if (!realShot && tableView()->undo()) {
-        const std::string game = tableView()->gameStatus();
-        setStatus(game.empty() ? "Ready to hit:" : game.c_str());
+      if (!realShot && real->undo()) {
+        setStatus(real->readyMessage().c_str());
         display();
       }
       break;
     case 'r':
-      if (!realShot && tableView()->replay()) {
+      if (!realShot && real->replay()) {
         hitMode = 0;
         stickMode = 0;
-        tableView()->showStick(0);
-        tableView()->showPower(0, 0);
+        real->showPower(false, 0);
         busy = 1;
         runShot();
       }
@@ -174,8 +179,8 @@ int GameWindow::keyboard(unsigned char key, int, int) {
     case 'x':
       // Only with the balls at rest: a shot in progress plays on.
       if (!realShot) {
-        useRealTable(!tableView()->realTable(), 1);
-        settings.realTable = tableView()->realTable() != 0;
+        useRealTable(!real->active(), 1);
+        settings.realTable = real->active();
         saveSettings();
       }
       break;
@@ -206,8 +211,8 @@ int GameWindow::menu(int value) {
     case kTwoPlayer:
       busy = 1;
       // On the real table each entry starts its own game; the classic one re-racks.
-      if (tableView()->realTable()) {
-        tableView()->startGame(value == kNewGame ? 1 : value == kPractice ? 2 : 3);
+      if (real->active()) {
+        real->start(value == kNewGame ? Match::ONE_PLAYER : value == kPractice ? Match::PRACTICE : Match::EIGHT_BALL);
       } else {
         tableView()->newRack();
       }
@@ -246,19 +251,19 @@ int GameWindow::special(int key, int, int) {
     display();
     return 0;
   }
-  if (!hitMode || !tableView()->realTable()) return 0;
+  if (!hitMode || !real->active()) return 0;
   switch (key) {
     case GLUT_KEY_LEFT:
-      tableView()->moveTip(-1, 0);
+      real->moveTip(-1, 0);
       break;
     case GLUT_KEY_RIGHT:
-      tableView()->moveTip(1, 0);
+      real->moveTip(1, 0);
       break;
     case GLUT_KEY_UP:
-      tableView()->moveTip(0, 1);
+      real->moveTip(0, 1);
       break;
     case GLUT_KEY_DOWN:
-      tableView()->moveTip(0, -1);
+      real->moveTip(0, -1);
       break;
     default:
       return 0;
@@ -268,8 +273,8 @@ int GameWindow::special(int key, int, int) {
 }
 
 int GameWindow::useRealTable(int on, int announce) {
-  tableView()->setRealTable(on ? 1 : 0, announce);
-  tableView()->showPower(0, 0);
+  real->setActive(on != 0, announce != 0);
+  real->showPower(false, 0);
   if (!announce) return 0;
   tableView()->showIntro(0);
   tableView()->showHelp(0);
@@ -288,7 +293,7 @@ int GameWindow::mouse(int button, int state, int x, int y) {
     lastY = y;
     // Ball in hand: a press on a ball the game lets the player move takes it along
     // instead of the camera.
-    movingBall = hitMode || realShot ? -1 : tableView()->pickBall(x, glutGet(GLUT_WINDOW_HEIGHT) - 1 - y);
+    movingBall = hitMode || realShot ? -1 : real->pickBall(x, glutGet(GLUT_WINDOW_HEIGHT) - 1 - y);
   } else {
     mouseDown = 0;
     movingBall = -1;
@@ -299,24 +304,27 @@ int GameWindow::mouse(int button, int state, int x, int y) {
 int GameWindow::motion(int x, int y) {
   if (!mouseDown) return 0;
   if (movingBall >= 0) {
-    if (tableView()->dragBall(movingBall, x, glutGet(GLUT_WINDOW_HEIGHT) - 1 - y)) display();
+    if (real->dragBall(movingBall, x, glutGet(GLUT_WINDOW_HEIGHT) - 1 - y)) display();
     lastX = x;
     lastY = y;
     return 0;
   }
   if (hitMode) {
     // No stroke while a real-table shot is still rolling.
-    if (y != lastY && !realShot && tableView()->pushStick(lastY - y)) {
+    if (y != lastY && !realShot && push(lastY - y)) {
       hitMode = 0;
       stickMode = 0;
       mouseDown = 0;
-      tableView()->showPower(0, 0);
+      real->showPower(false, 0);
       busy = 1;
       runShot();
     } else if (hitMode && y != lastY) {
-      tableView()->showPower(1, lastY - y);
+      real->showPower(true, lastY - y);
     }
-    if (x != lastX) tableView()->turnStick(x - lastX);
+    if (x != lastX) {
+      if (real->active()) real->turnStick(x - lastX);
+      else tableView()->turnStick(x - lastX);
+    }
   } else {
     if (y != lastY) tableView()->tiltBy(lastY - y);
     if (x != lastX) tableView()->turnBy(x - lastX);
@@ -327,11 +335,15 @@ int GameWindow::motion(int x, int y) {
   return 0;
 }
 
+int GameWindow::push(int amount) {
+  return real->active() ? real->pushStick(amount) : tableView()->pushStick(amount);
+}
+
 int GameWindow::runShot() {
   busy = 1;
   requestIdle(1);
   startTime = timeGetTime();
-  if (tableView()->realTable()) {
+  if (real->active()) {
     realShot = 1;
     showRealFrame();
     return 0;
@@ -350,7 +362,7 @@ void GameWindow::showRealFrame() {
   // The shot's time comes from the clock, not from the frames drawn, so the balls go
   // where the simulator sent them whatever the frame rate.
   const std::uint32_t since = timeGetTime() - startTime;
-  const int over = tableView()->showShotAt(since / 1000.0);
+  const int over = real->showShotAt(since / 1000.0);
   display();
   ++frames;
   busy = 0;

@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "game/player_settings.h"
+#include "play/player_settings.h"
 #include "platform/user_file.h"
 #include "shell/glut_window.h"
 
 class Panel;
+class RealTableController;
 class TableView;
 class StatusBar;
 
@@ -67,6 +68,8 @@ class GameWindow : public GlutWindow {
 
   TableView* tableView() const;
   StatusBar* statusBar() const;
+  // The real table's play; in play while realTable()->active().
+  RealTableController* realTable() const;
 
   Panel* panels[2];        // owned: the table view, then the status bar (drawing order)
   int busy;                // a shot loop has not yet drawn its first pass
@@ -84,8 +87,11 @@ class GameWindow : public GlutWindow {
   int movingBall;          // the ball being placed by hand, or -1
   PlayerSettings settings; // the player's choices: table, mute, aim guide
   UserFile settingsFile{""};  // where they are kept; empty: nowhere (set by main)
+  RealTableController* real;  // owned: the real table, beside the classic one
 
  private:
+  // Pushes the stick of the table in play; 1 when it struck.
+  int push(int amount);
   // Turns the statistics idle callback on or off, or holds the change back while loading.
   void requestIdle(int on);
   // Writes the settings to settingsFile when there is one; a failure is one line on

@@ -7,13 +7,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/pool_table.h"
-#include "game/real_game.h"
 #include "game/sound_player.h"
 #include "platform/console.h"
 #include "platform/user_file.h"
 #include "shell/command_line.h"
 #include "shell/game_window.h"
+#include "shell/real_table_controller.h"
 #include "views/table_view.h"
 #include "views/texture_set.h"
 
@@ -86,9 +85,9 @@ int main(int argc, char** argv) {
   game_window->settingsFile = UserFile::locate(UserFile::CONFIG, "settings");
   const std::string settingsTrouble = game_window->settings.load(game_window->settingsFile);
   if (!settingsTrouble.empty()) writeConsoleLine(stderr, (settingsTrouble + "\n").c_str());
-  const std::string bestTrouble = game_window->tableView()->table->game->loadBest();
+  const std::string bestTrouble = game_window->realTable()->loadBest();
   if (!bestTrouble.empty()) writeConsoleLine(stderr, (bestTrouble + "\n").c_str());
-  game_window->tableView()->setAimGuide(game_window->settings.aimGuide);
+  game_window->realTable()->setGuide(game_window->settings.aimGuide);
   if (line.tableGiven ? line.realTable : game_window->settings.realTable) {
     game_window->useRealTable(1, 0);
   }

@@ -179,13 +179,7 @@ int TableView::turnBy(int degrees) {
 
 int TableView::turnStick(int degrees) { return table->turnStick(degrees); }
 
-int TableView::pushStick(int amount) {
-  table->refusal.clear();
-  const int struck = table->pushStick(amount);
-  // A stroke the table cannot play is never dropped without a word.
-  if (!table->refusal.empty() && statusBar) statusBar->setMessage(table->refusal.c_str(), 0);
-  return struck;
-}
+int TableView::pushStick(int amount) { return table->pushStick(amount); }
 
 int TableView::showStick(int mode) { return table->showStick(mode); }
 
@@ -195,86 +189,5 @@ int TableView::newRack() {
   return 0;
 }
 
-int TableView::setRealTable(int on, int markRow) {
-  if (statusBar) statusBar->resetBalls();
-  table->setRealTable(on);
-  // Without marking, the row stays full, as at the start of the classic game.
-  if (!markRow && statusBar) {
-    statusBar->resetBalls();
-    statusBar->buildBallRow();
-  }
-  showTip();
-  return 0;
-}
-
-int TableView::realTable() const { return table->realInPlay; }
-
-int TableView::realShotPlaying() const { return table->realInPlay && table->realShotPlaying(); }
-
-int TableView::showShotAt(double seconds) {
-  helpShown = 0;
-  introShown = 0;
-  int over = table->showShotAt(seconds);
-  std::string message = over ? "Ready to hit:" : "Busy..";
-  if (over) {
-    const std::string trouble = table->shotOver();
-    if (!trouble.empty()) writeConsoleLine(stderr, (trouble + "\n").c_str());
-    const std::string game = table->gameStatus();
-    if (!game.empty()) message = game;
-  }
-  if (statusBar) statusBar->setMessage(message.c_str(), 0);
-  showTip();
-  return over;
-}
-
-int TableView::startGame(int kind) {
-  if (statusBar) statusBar->resetBalls();
-  table->startGame(kind);
-  return 0;
-}
-
-std::string TableView::gameStatus() const { return table->gameStatus(); }
-
 int TableView::showKeys(int mode) { return applyMode(keysShown, mode); }
 
-int TableView::setAimGuide(int on) {
-  table->aimGuide = on ? 1 : 0;
-  return table->aimGuide;
-}
-
-int TableView::pickBall(int x, int y) const { return table->pickBall(x, y); }
-
-int TableView::dragBall(int number, int x, int y) { return table->dragBall(number, x, y); }
-
-int TableView::undo() {
-  if (!table->undo()) return 0;
-  helpShown = 0;
-  introShown = 0;
-  return 1;
-}
-
-int TableView::replay() {
-  if (!table->replay()) return 0;
-  helpShown = 0;
-  introShown = 0;
-  return 1;
-}
-
-int TableView::showPower(int shown, int amount) {
-  if (statusBar) statusBar->showPower(shown && table->realInPlay, static_cast<float>(table->pushPower(amount)));
-  return 0;
-}
-
-int TableView::moveTip(int sideTenths, int heightTenths) {
-  table->moveTip(sideTenths, heightTenths);
-  showTip();
-  return 0;
-}
-
-int TableView::showTip() {
-  if (statusBar) {
-    statusBar->showTip(table->realInPlay, static_cast<float>(table->tipSide / 10.0),
-                       static_cast<float>(table->tipHeight / 10.0));
-  }
-  return 0;
-}

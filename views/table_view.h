@@ -51,56 +51,17 @@ class TableView : public Panel {
   int showStick(int mode);
   // Resets the status bar's ball row and racks the balls anew. Returns 0.
   int newRack();
-  // on 1 puts the real table in play, 0 the classic one: resets the status bar's ball
-  // row, racks anew (the row as after a re-rack only when markRow is set) and shows the
-  // cue-tip picture on the status bar with the real table. Returns 0.
-  int setRealTable(int on, int markRow);
-  // 1 while the real table is in play.
-  int realTable() const;
-  // 1 while a shot on the real table is still being shown.
-  int realShotPlaying() const;
-  // The real table's shot at `seconds` since the strike: hides help and intro, shows
-  // the balls, sets "Ready to hit:" or "Busy.." without redrawing. Returns 1 when over.
-  int showShotAt(double seconds);
-  // Moves the cue tip's contact point by tenths of a radius (right, up) and shows it on
-  // the status bar. Returns 0.
-  int moveTip(int sideTenths, int heightTenths);
   // The intro picture: a textured quad filling the panel less a margin. Returns 0.
   int drawIntro();
   // The help overlay: translucent panel, bevelled frame, then the text. Returns 0.
   int drawHelp();
   // The 21 help lines from (left + 0.5, top) downwards, in view units. Returns 0.
   int drawHelpText(int left, float bottom, float right, float top);
-  // Shows the cue tip's contact point on the status bar while the real table is in
-  // play, and no picture otherwise. Returns 0.
-  int showTip();
-  // Starts a game on the real table (PoolTable::startGame's kinds), resetting the
-  // status bar's ball row. Returns 0.
-  int startGame(int kind);
-  // The message of the game in play on the real table; "" in free play and on the
-  // classic table.
-  std::string gameStatus() const;
   // The panel of the keys added to the game (F1): mode < 0 flips it, else stores it.
   // Returns the new value.
   int showKeys(int mode);
   // The keys panel: the help overlay's look with the added keys. Returns 0.
   int drawKeys();
-  // The aim guide on (1) or off (0), drawn on the real table while the stick is shown.
-  // Returns the new value.
-  int setAimGuide(int on);
-  // The ball under window pixel (x, y) (origin bottom left) that the game lets the
-  // player move by hand, or -1.
-  int pickBall(int x, int y) const;
-  // Moves that ball under window pixel (x, y) when it fits there. 1 when moved.
-  int dragBall(int number, int x, int y);
-  // Undo of the last stroke and replay of the last shot on the real table; hide help
-  // and intro. Each returns 1 when done.
-  int undo();
-  int replay();
-  // The power bar on the status bar (the real table only): the share of the hardest
-  // stroke that a push of `amount` pixels gives, shown or hidden. Returns 0.
-  int showPower(int shown, int amount);
-
   float viewWidth;      // view units across the plane at 400: width ÷ height × 100
   float viewHeight;     // view units top to bottom at 400: always 100
   int introShown;       // the intro picture replaces the table

@@ -26,6 +26,7 @@
 #include "game/pool_table.h"
 #include "game/sound_player.h"
 #include "shell/game_window.h"
+#include "shell/real_table_controller.h"
 #include "views/table_view.h"
 #include "views/texture_set.h"
 
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
   window.tableView()->table->rack->balls[0].setVelocity(0, 8);
   window.runShot();
   window.useRealTable(1, 0);
-  window.tableView()->showShotAt(0);
+  window.realTable()->showShotAt(0);
   window.display();
 
   std::vector<double> classicFps, realFps, ratios;

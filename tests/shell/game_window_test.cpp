@@ -13,7 +13,9 @@
 
 #include "game/ball_rack.h"
 #include "game/pool_table.h"
-#include "game/real_table.h"
+#include "play/real_table.h"
+#include "shell/real_table_controller.h"
+#include "views/real_table_view.h"
 #include "physics/rack.h"
 #include "physics/simulator.h"
 #include "tests/support/gl_test.h"
@@ -239,26 +241,32 @@ class RealTableWindow : public GameWindowTest {
     return drawn;
   }
   Ball& ball(int n) { return table()->rack->balls[n]; }
+  RealTableController* real() { return window->realTable(); }
+  // Where the real table shows ball n, as the view draws it.
+  const physics::BallState& shown(int n) { return real()->table.shown()[n]; }
+  float shownX(int n) { return static_cast<float>(shown(n).position.x); }
+  float shownY(int n) { return static_cast<float>(shown(n).position.y); }
+  bool onTable(int n) { return shown(n).motion != physics::Motion::kPocketed; }
 };
 
 TEST_F(RealTableWindow, XSwitchesTablesAtRestAndSaysWhichIsInPlay) {
   window->keyboard('x', 0, 0);
-  EXPECT_EQ(view()->realTable(), 1);
+  EXPECT_TRUE(real()->active());
   EXPECT_STREQ(window->statusBar()->message, "Real table");
   EXPECT_EQ(window->statusBar()->tipShown, 1);
   EXPECT_EQ(view()->introShown, 0);
   for (const physics::BallState& b : physics::standardRack()) {
-    EXPECT_EQ(ball(b.number).x, static_cast<float>(b.position.x)) << b.number;
-    EXPECT_EQ(ball(b.number).y, static_cast<float>(b.position.y)) << b.number;
+    EXPECT_EQ(shownX(b.number), static_cast<float>(b.position.x)) << b.number;
+    EXPECT_EQ(shownY(b.number), static_cast<float>(b.position.y)) << b.number;
   }
   // Not while a shot is being shown.
   strike(10);
   ASSERT_EQ(window->realShot, 1);
   window->keyboard('x', 0, 0);
-  EXPECT_EQ(view()->realTable(), 1);
+  EXPECT_TRUE(real()->active());
   playOut(500);
   window->keyboard('x', 0, 0);
-  EXPECT_EQ(view()->realTable(), 0);
+  EXPECT_FALSE(real()->active());
   EXPECT_STREQ(window->statusBar()->message, "Classic table");
   EXPECT_EQ(window->statusBar()->tipShown, 0);
   // The classic rack, every ball back on the table.
@@ -295,7 +303,7 @@ TEST_F(RealTableWindow, AStrokeRollsOverManyFramesAndEndsAtTheSimulatorsFinalSta
   // Frames a tenth of a second apart: the cue ball first runs up the table.
   window->startTime -= 100;
   window->idle();
-  const float cueAfterOne = ball(0).y;
+  const float cueAfterOne = shownY(0);
   EXPECT_GT(cueAfterOne, static_cast<float>(physics::kHeadSpotY) + 10);
   // At least a tenth of a second on (the clock runs on while the frame is drawn).
   EXPECT_GE(cueAfterOne, static_cast<float>(want.statesAt(0.1).at(0).position.y));
@@ -309,14 +317,14 @@ TEST_F(RealTableWindow, AStrokeRollsOverManyFramesAndEndsAtTheSimulatorsFinalSta
     if (b.motion == physics::Motion::kPocketed) {
       ++pocketed;
       if (b.number == 0) continue;
-      EXPECT_EQ(ball(b.number).isOnTable(), 0);
+      EXPECT_FALSE(onTable(b.number));
       // After the re-rack that switching makes, the row shows the balls pocketed since.
       EXPECT_EQ(window->statusBar()->ballShown[b.number - 1], 1);
       continue;
     }
-    EXPECT_EQ(ball(b.number).isOnTable(), 1);
-    EXPECT_EQ(ball(b.number).x, static_cast<float>(b.position.x));
-    EXPECT_EQ(ball(b.number).y, static_cast<float>(b.position.y));
+    EXPECT_TRUE(onTable(b.number));
+    EXPECT_EQ(shownX(b.number), static_cast<float>(b.position.x));
+    EXPECT_EQ(shownY(b.number), static_cast<float>(b.position.y));
   }
   EXPECT_GT(pocketed, 0) << "a break that pockets nothing shows no pocketing";
   EXPECT_STREQ(window->statusBar()->message, "Ready to hit:");
@@ -327,11 +335,11 @@ TEST_F(RealTableWindow, AStrokeRollsOverManyFramesAndEndsAtTheSimulatorsFinalSta
 TEST_F(RealTableWindow, ArrowKeysMoveTheTipInHitModeOnTheRealTableOnly) {
   window->keyboard('1', 0, 0);
   window->special(GLUT_KEY_UP, 0, 0);
-  EXPECT_EQ(table()->tipHeight, 0) << "the classic table has no spin";
+  EXPECT_EQ(real()->cue.tipHeight, 0) << "the classic table has no spin";
   window->keyboard('1', 0, 0);
   window->useRealTable(1, 1);
   window->special(GLUT_KEY_UP, 0, 0);
-  EXPECT_EQ(table()->tipHeight, 0) << "only in Hit mode";
+  EXPECT_EQ(real()->cue.tipHeight, 0) << "only in Hit mode";
   window->keyboard('1', 0, 0);
   struct Case {
     int key, times, side, height;
@@ -339,8 +347,8 @@ TEST_F(RealTableWindow, ArrowKeysMoveTheTipInHitModeOnTheRealTableOnly) {
                {GLUT_KEY_DOWN, 12, -2, -5}, {GLUT_KEY_RIGHT, 9, 5, -5}, {GLUT_KEY_F1, 1, 5, -5}};
   for (const Case& c : cases) {
     for (int i = 0; i < c.times; ++i) window->special(c.key, 0, 0);
-    EXPECT_EQ(table()->tipSide, c.side) << c.key;
-    EXPECT_EQ(table()->tipHeight, c.height) << c.key;
+    EXPECT_EQ(real()->cue.tipSide, c.side) << c.key;
+    EXPECT_EQ(real()->cue.tipHeight, c.height) << c.key;
     EXPECT_EQ(window->statusBar()->tipSide, static_cast<float>(c.side / 10.0));
     EXPECT_EQ(window->statusBar()->tipHeight, static_cast<float>(c.height / 10.0));
   }
@@ -348,10 +356,10 @@ TEST_F(RealTableWindow, ArrowKeysMoveTheTipInHitModeOnTheRealTableOnly) {
   window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 300);
   window->motion(100, 290);
   EXPECT_EQ(window->realShot, 1);
-  ASSERT_NE(table()->real->shot(), nullptr);
-  const physics::BallState cue = table()->real->shot()->statesAfter(0).at(0);
+  ASSERT_NE(real()->table.shot(), nullptr);
+  const physics::BallState cue = real()->table.shot()->statesAfter(0).at(0);
   EXPECT_GT(std::fabs(cue.spin.z), 0) << "right english spins the cue ball about the vertical";
-  EXPECT_EQ(table()->tipSide, 0);
+  EXPECT_EQ(real()->cue.tipSide, 0);
   EXPECT_EQ(window->statusBar()->tipHeight, 0.0f);
   playOut(1000);
 }
@@ -405,10 +413,11 @@ TEST_F(RealGameWindow, TwoPlayerShowsPlayerOneAndTheTurnPassesAfterAMiss) {
   EXPECT_STREQ(window->statusBar()->message,
                "Player 2 (open table) - ball in hand: no ball hit");
   // Ball in hand: a press on the cue ball drags it, not the camera.
-  const physics::BallState cue = table()->real->balls()[0];
+  const physics::BallState cue = real()->table.balls()[0];
+  const RealTableView& felt = real()->felt();
   double wx = 0, wy = 0, wz = 0;
-  ASSERT_TRUE(gluProject(cue.position.x, cue.position.y, 0, table()->pickModel,
-                         table()->pickProjection, table()->pickViewport, &wx, &wy, &wz));
+  ASSERT_TRUE(gluProject(cue.position.x, cue.position.y, 0, felt.pickModel, felt.pickProjection,
+                         felt.pickViewport, &wx, &wy, &wz));
   const int x = static_cast<int>(wx), y = 511 - static_cast<int>(wy);
   const int turn = view()->turn;
   window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
@@ -416,15 +425,15 @@ TEST_F(RealGameWindow, TwoPlayerShowsPlayerOneAndTheTurnPassesAfterAMiss) {
   window->motion(x + 30, y - 20);
   window->mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + 30, y - 20);
   EXPECT_EQ(view()->turn, turn);
-  EXPECT_GT(std::hypot(table()->real->balls()[0].position.x - cue.position.x,
-                       table()->real->balls()[0].position.y - cue.position.y),
+  EXPECT_GT(std::hypot(real()->table.balls()[0].position.x - cue.position.x,
+                       real()->table.balls()[0].position.y - cue.position.y),
             2.0);
 }
 
 TEST_F(RealGameWindow, UndoAfterAStrokeGivesTheSameScreenAsBeforeIt) {
   window->keyboard('1', 0, 0);
   window->keyboard('1', 0, 0);
-  view()->showStick(0);
+  real()->showStick(false);
   window->stickMode = 0;
   window->setStatus("Ready to hit:");
   const std::vector<unsigned char> before = screen();
@@ -439,18 +448,18 @@ TEST_F(RealGameWindow, ReplayDrawsTheShotMovingAgainAndEndsWhereItEnded) {
   strike(20);
   playOut(200);
   std::vector<float> ended;
-  for (int n = 0; n < 16; ++n) ended.push_back(ball(n).y);
-  const physics::Shot shot = *table()->real->lastShot();
+  for (int n = 0; n < 16; ++n) ended.push_back(shownY(n));
+  const physics::Shot shot = *real()->table.lastShot();
   window->keyboard('r', 0, 0);
   ASSERT_EQ(window->realShot, 1);
   window->startTime -= 150;
   window->idle();
   // Mid-shot the cue ball is on its way up the table, neither at the start nor the end.
-  EXPECT_GT(ball(0).y, static_cast<float>(physics::kHeadSpotY) + 1);
-  EXPECT_NE(ball(0).y, ended[0]);
-  EXPECT_GE(ball(0).y, static_cast<float>(shot.statesAt(0.15).at(0).position.y));
+  EXPECT_GT(shownY(0), static_cast<float>(physics::kHeadSpotY) + 1);
+  EXPECT_NE(shownY(0), ended[0]);
+  EXPECT_GE(shownY(0), static_cast<float>(shot.statesAt(0.15).at(0).position.y));
   playOut(200);
-  for (int n = 0; n < 16; ++n) EXPECT_EQ(ball(n).y, ended[n]) << n;
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(shownY(n), ended[n]) << n;
 }
 
 TEST_F(RealGameWindow, TheAimGuideIsDrawnWhenOnAndNotWhenOff) {

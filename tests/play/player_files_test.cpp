@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "game/best_score.h"
-#include "game/player_settings.h"
+#include "play/best_score.h"
+#include "play/player_settings.h"
 #include "platform/user_file.h"
 #include "tests/support/temp_dir.h"
 

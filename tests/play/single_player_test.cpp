@@ -1,7 +1,7 @@
 // The one-player game: strokes, fouls, the end and the best score.
 #include <gtest/gtest.h>
 
-#include "game/single_player.h"
+#include "play/single_player.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
 // Planning a shot's sounds: which file, when, and how loud after mixing.
-#include "game/shot_sounds.h"
+#include "play/shot_sounds.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "play/sound_files.h"
 
 ShotSounds::ShotSounds(const std::vector<physics::Event>& events) {
   std::vector<double> times;
@@ -36,13 +38,13 @@ std::vector<ShotSounds::Sound> ShotSounds::takeDue(double seconds) {
 const char* ShotSounds::pathFor(physics::EventKind kind) {
   switch (kind) {
     case physics::EventKind::kStrike:
-      return "data/hit_cue.wav";
+      return sound_files::kCue;
     case physics::EventKind::kBall:
-      return "data/ball_hit.wav";
+      return sound_files::kBallContact;
     case physics::EventKind::kCushion:
-      return "data/bumper.wav";
+      return sound_files::kCushion;
     case physics::EventKind::kPocket:
-      return "data/sunk_ball.wav";
+      return sound_files::kPocket;
     default:
       return nullptr;
   }

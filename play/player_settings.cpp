@@ -1,5 +1,5 @@
 // The player's settings file.
-#include "game/player_settings.h"
+#include "play/player_settings.h"
 
 #include <sstream>
 

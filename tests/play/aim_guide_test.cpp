@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/aim_guide.h"
+#include "play/aim_guide.h"
 #include "physics/rack.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Reading a shot's events for the rules.
-#include "game/shot_summary.h"
+#include "play/shot_summary.h"
 
 #include "physics/event.h"
 

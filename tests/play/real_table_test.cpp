@@ -2,7 +2,7 @@
 // exactly where the simulator (the code zelbar-sim runs) leaves the balls, whatever the
 // frames it is shown at; the shot's sounds come at their events' times with volumes
 // that follow the impact speed and never add up past full scale; the push-to-speed rule.
-#include "game/real_table.h"
+#include "play/real_table.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <random>
 #include <vector>
 
-#include "game/shot_sounds.h"
+#include "play/shot_sounds.h"
 #include "physics/rack.h"
 #include "physics/simulator.h"
-#include "tests/game/sound_scope.h"
+#include "play/cue.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ int showAtFrames(RealTable& table, double step, unsigned seed) {
 
 TEST(RealTable, AStrokeEndsBitForBitWhereTheSimulatorLeavesTheBalls) {
   RealTable table;
-  table.rack(0);
+  table.rack();
   ASSERT_EQ(table.strike(aBreak()), "");
   ASSERT_EQ(table.playing(), 1);
   showAtFrames(table, 1 / 60.0, 1);
@@ -87,21 +87,32 @@ TEST(RealTable, AStrokeEndsBitForBitWhereTheSimulatorLeavesTheBalls) {
 
 TEST(RealTable, TheOutcomeDoesNotDependOnTheFrameRate) {
   std::vector<BallState> finals[3];
+  double turns[3][16][2];
   const double steps[3] = {1 / 240.0, 1 / 60.0, 1 / 7.0};
   for (int r = 0; r < 3; ++r) {
     RealTable table;
-    table.rack(0);
+    table.rack();
     ASSERT_EQ(table.strike(aBreak()), "");
     EXPECT_GT(showAtFrames(table, steps[r], 10 + r), 1);
     finals[r] = table.balls();
+    table.rollAngles(turns[r]);
   }
   expectSameBits(finals[0], finals[1]);
   expectSameBits(finals[0], finals[2]);
+  // Nor how far each ball turned on its way, which its picture shows: read off the
+  // shot, not summed frame by frame.
+  for (int n = 0; n < 16; ++n) {
+    for (int axis = 0; axis < 2; ++axis) {
+      EXPECT_NEAR(turns[1][n][axis], turns[0][n][axis], 1e-6) << n;
+      EXPECT_NEAR(turns[2][n][axis], turns[0][n][axis], 1e-6) << n;
+    }
+  }
+  EXPECT_GT(std::fabs(turns[0][0][0]), 360) << "the cue ball rolled up the table";
 }
 
 TEST(RealTable, APocketedCueBallComesBackOnItsSpotForTheNextStroke) {
   RealTable table;
-  table.rack(0);
+  table.rack();
   physics::Stroke scratch;  // from the head spot straight into the near left corner
   scratch.aimX = -1;
   scratch.aimY = -1;
@@ -122,7 +133,7 @@ TEST(RealTable, APocketedCueBallComesBackOnItsSpotForTheNextStroke) {
 
 TEST(RealTable, RefusesAStrokeTheSimulatorRefusesAndChangesNothing) {
   RealTable table;
-  table.rack(0);
+  table.rack();
   physics::Stroke bad = aBreak();
   bad.side = 0.7;
   EXPECT_NE(table.strike(bad), "");
@@ -144,9 +155,8 @@ double loudestMoment(const std::vector<double>& times, const std::vector<double>
 }
 
 TEST(RealTable, SoundsComeAtTheirEventsWithVolumesFromTheImpactSpeed) {
-  SoundScope scope;
   RealTable table;
-  table.rack(0);
+  table.rack();
   ASSERT_EQ(table.strike(aBreak()), "");
   const std::vector<physics::Event> events = table.shot()->events();
   // Shown exactly at each event's time, every sound starts on time: its path, in
@@ -162,14 +172,18 @@ TEST(RealTable, SoundsComeAtTheirEventsWithVolumesFromTheImpactSpeed) {
   ASSERT_GT(wantPaths.size(), 10u);
   EXPECT_EQ(wantPaths.front(), "data/hit_cue.wav");
   ShotSounds plan(events);
-  std::size_t heard = 0;
+  std::vector<std::string> paths;
+  std::vector<double> volumes;
   for (const physics::Event& e : events) {
     table.showAt(e.time);
-    // Nothing plays before its time.
-    for (; heard < scope.paths().size(); ++heard) EXPECT_LE(wantTimes[heard], e.time) << heard;
+    // Nothing falls due before its time.
+    for (const ShotSounds::Sound& sound : table.takeSounds()) {
+      EXPECT_LE(wantTimes[paths.size()], e.time) << paths.size();
+      paths.push_back(sound.path);
+      volumes.push_back(sound.volume);
+    }
   }
-  EXPECT_EQ(scope.paths(), wantPaths);
-  const std::vector<double>& volumes = scope.volumes();
+  EXPECT_EQ(paths, wantPaths);
   ASSERT_EQ(volumes.size(), plan.sounds().size());
   for (std::size_t i = 0; i < volumes.size(); ++i) {
     EXPECT_DOUBLE_EQ(volumes[i], plan.sounds()[i].volume) << i;
@@ -234,12 +248,12 @@ TEST(ShotSounds, LateSoundsAreCappedToWhatIsLeftOfFullScale) {
   EXPECT_DOUBLE_EQ(last[0].volume, 1);
 }
 
-TEST(RealTable, ThePushThatReachesTheBallSetsTheSpeedUpToAHardBreak) {
+TEST(Cue, ThePushThatReachesTheBallSetsTheSpeedUpToAHardBreak) {
   struct Case {
     int pixels;
     double speed;
   } cases[] = {{-3, 0}, {0, 0}, {1, 7.5}, {4, 30}, {20, 150}, {40, 300}, {41, 300}, {500, 300}};
-  for (const Case& c : cases) EXPECT_EQ(RealTable::cueSpeed(c.pixels), c.speed) << c.pixels;
+  for (const Case& c : cases) EXPECT_EQ(Cue::speedFor(c.pixels), c.speed) << c.pixels;
 }
 
 }  // namespace
@@ -250,13 +264,49 @@ namespace {
 // pocket; the next stroke still plays.
 TEST(RealTable, PlaysOnWhenABallRestsInAPocketsJaws) {
   RealTable table;
-  table.rack(0);
-  ASSERT_EQ(table.strike({0, 1, RealTable::cueSpeed(27), 0, 0}), "");
+  table.rack();
+  ASSERT_EQ(table.strike({0, 1, Cue::speedFor(27), 0, 0}), "");
   table.showAt(1e9);
   const BallState& eleven = table.balls()[11];
   ASSERT_NE(eleven.motion, Motion::kPocketed);
   EXPECT_GT(eleven.position.x, 44.16 - 1.125) << "past the side nose's line";
   EXPECT_EQ(table.strike({0, 1, 100, 0, 0}), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Two hundred random strokes in a row, each from where the last left the balls: every
+// one ends on the table bit for bit where the simulator alone, given the same balls,
+// leaves them.
+TEST(RealTable, RandomStrokesInARowEndWhereTheSimulatorAloneEnds) {
+  RealTable table;
+  table.rack();
+  std::mt19937 random(28);
+  std::uniform_real_distribution<double> turn(0, 2 * M_PI), speed(20, 300), tip(-0.5, 0.5);
+  const physics::Simulator direct;
+  int played = 0;
+  for (int n = 0; n < 200; ++n) {
+    const double a = turn(random);
+    const physics::Stroke stroke{std::cos(a), std::sin(a), speed(random), tip(random), tip(random)};
+    std::vector<BallState> onTable;
+    for (const BallState& b : table.balls()) {
+      if (b.motion != Motion::kPocketed) onTable.push_back(b);
+    }
+    if (onTable.size() < 2) table.rack();
+    if (onTable.size() < 2) continue;
+    ASSERT_EQ(table.strike(stroke), "") << n;
+    const physics::Shot want = direct.play(onTable, stroke);
+    showAtFrames(table, 1 / 60.0, n);
+    for (const BallState& b : want.finalStates()) {
+      if (b.number == 0 && b.motion == Motion::kPocketed) continue;  // back on its spot
+      std::vector<BallState> got{table.balls()[b.number]}, expected{b};
+      expectSameBits(got, expected);
+    }
+    ++played;
+  }
+  EXPECT_GT(played, 150);
 }
 
 }  // namespace

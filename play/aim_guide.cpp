@@ -1,5 +1,5 @@
 // The aim guide, read off a shot played in advance.
-#include "game/aim_guide.h"
+#include "play/aim_guide.h"
 
 #include <algorithm>
 

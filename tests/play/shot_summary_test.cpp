@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/shot_summary.h"
+#include "play/shot_summary.h"
 #include "physics/event.h"
 #include "physics/rack.h"
 #include "physics/simulator.h"

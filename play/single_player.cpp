@@ -1,5 +1,5 @@
 // The one-player game's count of strokes.
-#include "game/single_player.h"
+#include "play/single_player.h"
 
 SinglePlayer::SinglePlayer(int best)
     : strokes(0), best(best > 0 ? best : 0), newBest(false), ballInHand(false),
@@ -31,4 +31,11 @@ std::string SinglePlayer::status() const {
                      (best > 0 ? std::to_string(best) : std::string("none"));
   if (ballInHand) text += " - ball in hand: " + std::string(foulName(lastFoul));
   return text;
+}
+
+std::unique_ptr<Rules> SinglePlayer::clone() const { return std::make_unique<SinglePlayer>(*this); }
+
+Rules::Verdict SinglePlayer::judge(const ShotSummary& shot, std::vector<physics::BallState>&) {
+  play(shot);
+  return PLAY_ON;
 }

@@ -1,5 +1,5 @@
 // Eight-ball's rules, applied one stroke at a time.
-#include "game/eight_ball.h"
+#include "play/eight_ball.h"
 
 namespace {
 
@@ -140,4 +140,20 @@ std::string EightBall::status() const {
   if (breakShot) return text + "to break";
   if (ballInHand) return text + "ball in hand: " + foulName(lastFoul);
   return text + "to play";
+}
+
+std::unique_ptr<Rules> EightBall::clone() const { return std::make_unique<EightBall>(*this); }
+
+Rules::Verdict EightBall::judge(const ShotSummary& shot, std::vector<physics::BallState>&) {
+  play(shot);
+  if (!newRack) return PLAY_ON;
+  newRack = false;
+  return RACK_AFRESH;
+}
+
+bool EightBall::takeRerack() {
+  if (!rerackOffered) return false;
+  rerack();
+  newRack = false;
+  return true;
 }

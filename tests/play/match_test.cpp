@@ -4,8 +4,10 @@
 
 #include <vector>
 
-#include "game/real_game.h"
-#include "game/real_table.h"
+#include "play/match.h"
+#include "play/practice.h"
+#include "play/single_player.h"
+#include "play/real_table.h"
 #include "physics/rack.h"
 #include "platform/user_file.h"
 #include "tests/support/temp_dir.h"
@@ -26,7 +28,7 @@ physics::Stroke stroke(double aimX, double aimY, double speed) {
 }
 
 // Strikes and shows the shot to its end, then lets the game judge it.
-void playOut(RealGame& game, RealTable& table, const physics::Stroke& s) {
+void playOut(Match& game, RealTable& table, const physics::Stroke& s) {
   ASSERT_EQ(game.strike(s), "");
   ASSERT_EQ(table.showAt(1e9), 1);
   game.shotOver();
@@ -43,11 +45,11 @@ bool sameBalls(const std::vector<BallState>& a, const std::vector<BallState>& b)
   return true;
 }
 
-TEST(RealGame, AMissPassesTheTurnWithBallInHandAndUndoTakesItBack) {
+TEST(Match, AMissPassesTheTurnWithBallInHandAndUndoTakesItBack) {
   TempDir dir;
   RealTable table;
-  RealGame game(&table, UserFile(dir.file("best-score")));
-  game.start(RealGame::TWO_PLAYERS);
+  Match game(&table, UserFile(dir.file("best-score")));
+  game.start(Match::EIGHT_BALL);
   EXPECT_EQ(game.status(), "Player 1 (open table) - to break");
   const std::vector<BallState> racked = table.balls();
   EXPECT_FALSE(game.mayPlace(0));
@@ -71,11 +73,11 @@ TEST(RealGame, AMissPassesTheTurnWithBallInHandAndUndoTakesItBack) {
   EXPECT_EQ(game.undo(), 0) << "back at the rack";
 }
 
-TEST(RealGame, AReplayShowsTheShotAgainAndLeavesTheGameAsItWas) {
+TEST(Match, AReplayShowsTheShotAgainAndLeavesTheGameAsItWas) {
   TempDir dir;
   RealTable table;
-  RealGame game(&table, UserFile(dir.file("best-score")));
-  game.start(RealGame::TWO_PLAYERS);
+  Match game(&table, UserFile(dir.file("best-score")));
+  game.start(Match::EIGHT_BALL);
   EXPECT_EQ(game.replay(), 0) << "nothing to replay yet";
   playOut(game, table, stroke(0, 1, 300));
   const std::vector<BallState> after = table.balls();
@@ -92,11 +94,11 @@ TEST(RealGame, AReplayShowsTheShotAgainAndLeavesTheGameAsItWas) {
   EXPECT_EQ(game.status(), status);
 }
 
-TEST(RealGame, PracticeHasTheCueBallAndOneBallBothPlacedByHand) {
+TEST(Match, PracticeHasTheCueBallAndOneBallBothPlacedByHand) {
   TempDir dir;
   RealTable table;
-  RealGame game(&table, UserFile(dir.file("best-score")));
-  game.start(RealGame::PRACTICE);
+  Match game(&table, UserFile(dir.file("best-score")));
+  game.start(Match::PRACTICE);
   int onTable = 0;
   for (const BallState& b : table.balls()) onTable += b.motion != Motion::kPocketed;
   EXPECT_EQ(onTable, 2);
@@ -107,13 +109,13 @@ TEST(RealGame, PracticeHasTheCueBallAndOneBallBothPlacedByHand) {
   EXPECT_EQ(game.status(), "Practice - place the balls by hand");
 }
 
-TEST(RealGame, ClearingTheTableKeepsTheBestScoreInItsFile) {
+TEST(Match, ClearingTheTableKeepsTheBestScoreInItsFile) {
   TempDir dir;
   const std::string file = dir.file("zelbar/best-score");
   RealTable table;
-  RealGame game(&table, UserFile(file));
+  Match game(&table, UserFile(file));
   EXPECT_EQ(game.loadBest(), "");
-  game.start(RealGame::ONE_PLAYER);
+  game.start(Match::ONE_PLAYER);
   // Fourteen balls already down, the last one before the bottom left corner pocket and
   // the cue ball behind it on the diagonal.
   std::vector<BallState> balls = table.balls();
@@ -123,18 +125,54 @@ TEST(RealGame, ClearingTheTableKeepsTheBestScoreInItsFile) {
   balls[1].position = {4, 4, 0};
   balls[0].position = {12, 12, 0};
   table.setBalls(balls);
-  for (int n = 2; n <= 15; ++n) game.onePlayer.ballDown[n] = true;
-  game.onePlayer.strokes = 6;
+  SinglePlayer& rules = dynamic_cast<SinglePlayer&>(game.rules());
+  for (int n = 2; n <= 15; ++n) rules.ballDown[n] = true;
+  rules.strokes = 6;
 
   playOut(game, table, stroke(-1, -1, 120));
   ASSERT_EQ(table.balls()[1].motion, Motion::kPocketed);
   EXPECT_EQ(game.status(), "Cleared in 7 strokes - a new best!");
   EXPECT_EQ(readFile(file), "zelbar-best-score 1\nstrokes 7\n");
 
-  RealGame next(&table, UserFile(file));
+  Match next(&table, UserFile(file));
   EXPECT_EQ(next.loadBest(), "");
-  next.start(RealGame::ONE_PLAYER);
+  next.start(Match::ONE_PLAYER);
   EXPECT_EQ(next.status(), "Strokes: 0  best: 7");
+}
+
+// Practice: the 1 potted and back on its spot, then a replay of that stroke: the table
+// and the game end as they were before the replay, and undo goes back before the pot.
+TEST(Match, AReplayInPracticeLeavesTheBallItBroughtBack) {
+  TempDir dir;
+  RealTable table;
+  Match game(&table, UserFile(dir.file("best-score")));
+  game.start(Match::PRACTICE);
+  // The cue ball straight behind the 1, toward the far corner pocket beyond it.
+  ASSERT_EQ(game.place(1, 40, 84), 1);
+  ASSERT_EQ(game.place(0, 30, 74), 1);
+  const std::vector<BallState> before = table.balls();
+  playOut(game, table, stroke(1, 1, 60));
+  ASSERT_EQ(game.status(), "Practice - ball 1 potted");
+  const std::vector<BallState> after = table.balls();
+  ASSERT_NE(after[Practice::kBall].motion, Motion::kPocketed) << "back on its spot";
+  double roll[16][2];
+  table.rollAngles(roll);
+
+  ASSERT_EQ(game.replay(), 1);
+  table.showAt(1e9);
+  game.shotOver();
+  EXPECT_TRUE(sameBalls(table.balls(), after));
+  EXPECT_EQ(game.status(), "Practice - ball 1 potted");
+  double replayed[16][2];
+  table.rollAngles(replayed);
+  for (int n = 0; n < 16; ++n) {
+    EXPECT_EQ(replayed[n][0], roll[n][0]) << n;
+    EXPECT_EQ(replayed[n][1], roll[n][1]) << n;
+  }
+  // Undo takes back the stroke, and with it the message it left.
+  ASSERT_EQ(game.undo(), 1);
+  EXPECT_TRUE(sameBalls(table.balls(), before));
+  EXPECT_EQ(game.status(), "Practice - place the balls by hand");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The one-player game's best score file.
-#include "game/best_score.h"
+#include "play/best_score.h"
 
 #include <sstream>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/eight_ball.h"
+#include "play/eight_ball.h"
 
 namespace {
 

@@ -24,15 +24,22 @@
 
 #include <string>
 
-#include "game/foul.h"
-#include "game/shot_summary.h"
+#include "play/foul.h"
+#include "play/rules.h"
+#include "play/shot_summary.h"
 
-class EightBall {
+class EightBall : public Rules {
  public:
   enum Group { OPEN, SOLIDS, STRIPES };
 
   // A new game: player 1 to break from a fresh rack.
   EightBall();
+
+  std::unique_ptr<Rules> clone() const override;
+  // Applies the stroke (play) and asks for a fresh rack where the rules say so.
+  Verdict judge(const ShotSummary& shot, std::vector<physics::BallState>& balls) override;
+  // The re-rack offered after an illegal break, when there is one.
+  bool takeRerack() override;
 
   // Applies one stroke's outcome to the game. Ignored once the game is over.
   void play(const ShotSummary& shot);
@@ -42,11 +49,11 @@ class EightBall {
 
   // The status bar's message: whose turn, their group, the last foul or what the player
   // may do; at the end, the winner and how.
-  std::string status() const;
+  std::string status() const override;
   // The group of the player at the table.
   Group group() const { return groups[player]; }
   // Whether object ball n may be hit first by the player at the table.
-  bool isTarget(int n) const;
+  bool isTarget(int n) const override;
 
   int player;                 // 0 or 1 (shown as Player 1 and Player 2): whose stroke
   Group groups[2];            // each player's group, OPEN until assigned
@@ -58,6 +65,9 @@ class EightBall {
   bool ballDown[16];          // object balls potted so far (index 1..15)
   int winner;                 // -1 while the game is on, else 0 or 1
   std::string ending;         // how the game ended, e.g. "Player 2 potted the 8 early"
+
+ protected:
+  bool cueBallInHand() const override { return ballInHand && winner < 0; }
 
  private:
   // Whether all seven balls of `group` are down.

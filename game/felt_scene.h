@@ -1,0 +1,12 @@
+// FeltScene: what the pool table draws on its felt in place of its own balls and cue
+// stick. The real table's view is one: while it is in play, the table draws its model
+// (or outline) as always and hands the felt to the scene.
+#pragma once
+
+class FeltScene {
+ public:
+  virtual ~FeltScene() = default;
+  // Draws in the felt's frame: origin at the felt's corner, x across, y along, z up,
+  // the felt at z 0. Needs the current GL context; leaves the matrix as it found it.
+  virtual void drawOnFelt() = 0;
+};

@@ -1,0 +1,155 @@
+// The real table on the felt.
+#include "views/real_table_view.h"
+
+#include <GL/glu.h>
+#include <GL/glut.h>
+
+#include <cmath>
+
+#include "game/pool_table.h"
+#include "game/table_measures.h"
+#include "play/aim_guide.h"
+#include "play/cue.h"
+#include "play/real_table.h"
+#include "views/status_bar.h"
+#include "views/texture_set.h"
+
+namespace {
+
+using physics::BallState;
+using physics::Motion;
+
+constexpr float kRadius = static_cast<float>(table_measures::kBallRadius);
+// Before any push the guide shows a firm stroke, a third of the hardest.
+constexpr double kGuideSpeed = Cue::kMaxSpeed / 3;
+
+}  // namespace
+
+RealTableView::RealTableView(PoolTable* table, const RealTable* real, const Cue* cue)
+    : table(table), real(real), cue(cue) {
+  // The classic balls' sphere, so both tables' balls look alike.
+  GLUquadric* quadric = gluNewQuadric();
+  sphere = glGenLists(1);
+  glNewList(sphere, GL_COMPILE);
+  gluQuadricNormals(quadric, GLU_SMOOTH);
+  gluQuadricTexture(quadric, GL_TRUE);
+  gluSphere(quadric, kRadius, 20, 16);
+  glEndList();
+  gluDeleteQuadric(quadric);
+}
+
+void RealTableView::drawOnFelt() {
+  glPushMatrix();
+  glTranslatef(0, 0, kRadius);
+  drawBalls();
+  // Pressing on a ball to move it by hand needs this frame's projection.
+  glGetDoublev(GL_MODELVIEW_MATRIX, pickModel);
+  glGetDoublev(GL_PROJECTION_MATRIX, pickProjection);
+  glGetIntegerv(GL_VIEWPORT, pickViewport);
+  pickValid = true;
+  if (guideOn && cue->shown && !real->playing()) drawGuide();
+  if (cue->shown) drawStick();
+  glPopMatrix();
+}
+
+void RealTableView::drawBalls() const {
+  double roll[16][2];
+  real->rollAngles(roll);
+  for (const BallState& b : real->shown()) {
+    if (b.motion == Motion::kPocketed) continue;
+    const int n = b.number;
+    glPushMatrix();
+    glTranslatef(static_cast<float>(b.position.x), static_cast<float>(b.position.y), 0);
+    glRotatef(static_cast<float>(static_cast<int>(std::fmod(roll[n][0], 360.0))), 1, 0, 0);
+    glRotatef(static_cast<float>(static_cast<int>(std::fmod(roll[n][1], 360.0))), 0, 1, 0);
+    // Without a texture set (no pictures loaded) a textured ball shows its colour.
+    if (table->textured && n != 0 && texture_set) {
+      glEnable(GL_TEXTURE_2D);
+      texture_set->bind(GL_TEXTURE_2D, n);
+    } else {
+      const float* rgb = table_measures::kBallColors[n];
+      glColor4f(rgb[0], rgb[1], rgb[2], 1);
+    }
+    if (table->wireframe && n != 0) glutWireSphere(kRadius, 20, 16);
+    else glCallList(sphere);
+    glDisable(GL_TEXTURE_2D);
+    glPopMatrix();
+  }
+}
+
+void RealTableView::drawStick() const {
+  const BallState& ball = real->balls()[0];
+  glPushMatrix();
+  glTranslatef(static_cast<float>(ball.position.x), static_cast<float>(ball.position.y), 0);
+  glRotatef(cue->angle, 0, 0, 1);
+  glTranslatef(0, cue->distance - kRadius, 0);
+  glEnable(GL_COLOR_MATERIAL);
+  glCallList(table->listBase + 2);
+  glPopMatrix();
+}
+
+void RealTableView::drawGuide() const {
+  const physics::Stroke stroke = cue->stroke(cue->lastPush > 0 ? Cue::speedFor(cue->lastPush) : kGuideSpeed);
+  const AimGuide guide = AimGuide::compute(real->simulator(), real->balls(), stroke);
+  if (guide.path.empty()) return;
+  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  // Over everything drawn so far: the cloth of the table model lies a little above the
+  // balls' lowest points, and a guide hidden under it would be no guide.
+  glDisable(GL_DEPTH_TEST);
+  glLineWidth(2);
+  const float z = -kRadius;
+  glColor3f(1, 1, 1);
+  glBegin(GL_LINE_STRIP);
+  for (const physics::Vec3& p : guide.path) glVertex3f(static_cast<float>(p.x), static_cast<float>(p.y), z);
+  glEnd();
+  if (guide.contact) {
+    // The ghost ball's outline where the cue ball touches, and the object ball's way.
+    constexpr int kSegments = 32;
+    const double r = table_measures::kBallRadius;
+    glBegin(GL_LINE_LOOP);
+    for (int i = 0; i < kSegments; ++i) {
+      const double a = 2 * M_PI * i / kSegments;
+      glVertex3f(static_cast<float>(guide.ghost.x + r * std::cos(a)),
+                 static_cast<float>(guide.ghost.y + r * std::sin(a)), 0);
+    }
+    glEnd();
+    constexpr double kObjectLine = 12;
+    glColor3f(1, 0.85f, 0.2f);
+    glBegin(GL_LINES);
+    glVertex3f(static_cast<float>(guide.objectStart.x), static_cast<float>(guide.objectStart.y), z);
+    glVertex3f(static_cast<float>(guide.objectStart.x + kObjectLine * guide.objectDirection.x),
+               static_cast<float>(guide.objectStart.y + kObjectLine * guide.objectDirection.y), z);
+    glEnd();
+  }
+  glPopAttrib();
+}
+
+bool RealTableView::feltPoint(int x, int y, double* tableX, double* tableY) const {
+  if (!pickValid) return false;
+  double near[3], far[3];
+  if (!gluUnProject(x, y, 0, pickModel, pickProjection, pickViewport, &near[0], &near[1], &near[2]) ||
+      !gluUnProject(x, y, 1, pickModel, pickProjection, pickViewport, &far[0], &far[1], &far[2])) {
+    return false;
+  }
+  const double dz = far[2] - near[2];
+  if (std::fabs(dz) < 1e-12) return false;
+  const double t = -near[2] / dz;
+  *tableX = near[0] + t * (far[0] - near[0]);
+  *tableY = near[1] + t * (far[1] - near[1]);
+  return true;
+}
+
+void RealTableView::showBallRow(StatusBar* bar, bool showsPotted) const {
+  if (!bar) return;
+  bool changed = false;
+  for (const BallState& b : real->shown()) {
+    if (b.number < 1 || b.number > 15) continue;
+    const int flag = (b.motion == Motion::kPocketed) == showsPotted ? 1 : 0;
+    if (bar->ballShown[b.number - 1] == flag) continue;
+    bar->markBall(b.number, flag);
+    changed = true;
+  }
+  if (changed) bar->buildBallRow();
+}

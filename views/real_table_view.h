@@ -1,0 +1,48 @@
+// RealTableView: draws the real table's play on the pool table's felt: the balls where
+// the real table shows them, turned as they rolled, the cue stick at the cue's angle,
+// and the aim guide; keeps the status bar's row of balls in step with the table. It
+// reads the play's state and changes none of it. Needs a current GL context.
+#pragma once
+
+#include <GL/gl.h>
+
+#include "game/felt_scene.h"
+
+class Cue;
+class PoolTable;
+class RealTable;
+class StatusBar;
+
+class RealTableView : public FeltScene {
+ public:
+  // Draws `real`'s balls and `cue` on `table`'s felt (none owned), with the table's
+  // draw modes and cue stick. Compiles the ball sphere.
+  RealTableView(PoolTable* table, const RealTable* real, const Cue* cue);
+  RealTableView(const RealTableView&) = delete;
+  RealTableView& operator=(const RealTableView&) = delete;
+
+  void drawOnFelt() override;
+  // Window pixel (x, y) (origin bottom left) to the felt plane at the balls' centres,
+  // table units. False before a frame was drawn or when the ray misses the plane.
+  bool feltPoint(int x, int y, double* tableX, double* tableY) const;
+  // The status bar's row from the balls as shown: with `showsPotted` the potted object
+  // balls, else those still on the table. Rebuilds the row only when it changed.
+  void showBallRow(StatusBar* bar, bool showsPotted) const;
+
+  bool guideOn = false;  // draw the aim guide while the stick is shown at rest
+  double pickModel[16] = {};      // the balls' frame at the last draw (centres at z 0)
+  double pickProjection[16] = {};
+  int pickViewport[4] = {};
+  bool pickValid = false;         // a frame has been drawn
+
+ private:
+  void drawBalls() const;
+  void drawStick() const;
+  // The guide for the stroke the cue would play now, in the balls' plane.
+  void drawGuide() const;
+
+  PoolTable* table;
+  const RealTable* real;
+  const Cue* cue;
+  GLuint sphere = 0;
+};
