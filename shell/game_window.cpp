@@ -180,7 +180,6 @@ int GameWindow::keyboard(unsigned char key, int, int) {
       // Only with the balls at rest: a shot in progress plays on.
       if (!realShot) {
         useRealTable(!real->active(), 1);
-        settings.realTable = real->active();
         saveSettings();
       }
       break;
@@ -411,6 +410,8 @@ void GameWindow::requestIdle(int on) {
 void GameWindow::saveSettings() {
   // A game started without the player's files (tests, tools) keeps nothing.
   if (settingsFile.path().empty()) return;
+  // Whatever was changed, the table in play is the one to come back to.
+  settings.realTable = real->active();
   const std::string trouble = settings.save(settingsFile);
   if (!trouble.empty()) writeConsoleLine(stderr, (trouble + "\n").c_str());
 }

@@ -62,6 +62,10 @@ class GameWindow : public GlutWindow {
   // held back, if any. Returns 0.
   int setLoading(int on);
 
+  // Writes the settings, with the table in play, to settingsFile when there is one; a
+  // failure is one line on standard error, play goes on.
+  void saveSettings();
+
   // The statistics line for frames passes in totalSeconds: six significant digits in
   // general notation, the rate as a float, newline included.
   static std::string statisticsLine(int frames, double totalSeconds);
@@ -94,9 +98,6 @@ class GameWindow : public GlutWindow {
   int push(int amount);
   // Turns the statistics idle callback on or off, or holds the change back while loading.
   void requestIdle(int on);
-  // Writes the settings to settingsFile when there is one; a failure is one line on
-  // standard error, play goes on.
-  void saveSettings();
   // Draws the real-table shot at the clock's time since the strike; clears realShot
   // when it is over.
   void showRealFrame();

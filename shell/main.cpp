@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
   if (line.tableGiven ? line.realTable : game_window->settings.realTable) {
     game_window->useRealTable(1, 0);
   }
+  // A table chosen on the command line is the table played last from now on.
+  if (line.tableGiven && line.realTable != game_window->settings.realTable) game_window->saveSettings();
   texture_set = new TextureSet();
   game_window->setLoading(1);
   glutIdleFunc(startup_loader);

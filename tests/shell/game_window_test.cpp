@@ -20,6 +20,7 @@
 #include "physics/simulator.h"
 #include "tests/support/gl_test.h"
 #include "tests/support/scoped_data_dir.h"
+#include "tests/support/temp_dir.h"
 #include "views/panel.h"
 #include "views/status_bar.h"
 #include "views/table_view.h"
@@ -490,4 +491,16 @@ TEST_F(RealGameWindow, MuteAndTheKeysPanelAnswerTheirKeys) {
   EXPECT_EQ(view()->keysShown, 1);
   window->special(GLUT_KEY_F1, 0, 0);
   EXPECT_EQ(view()->keysShown, 0);
+}
+
+// Any save of the settings keeps the table in play, however it came into play: a start
+// on the real table that only ever turns the sound off comes back on the real table.
+TEST_F(RealGameWindow, EverySaveOfTheSettingsKeepsTheTableInPlay) {
+  zelbar_test::TempDir dir;
+  window->settingsFile = UserFile(dir.file("settings"));
+  window->keyboard('m', 0, 0);
+  EXPECT_EQ(zelbar_test::readFile(dir.file("settings")), "zelbar-settings 1\ntable real\nmute 1\naim-guide 0\n");
+  window->keyboard('x', 0, 0);
+  window->keyboard('g', 0, 0);
+  EXPECT_EQ(zelbar_test::readFile(dir.file("settings")), "zelbar-settings 1\ntable classic\nmute 1\naim-guide 1\n");
 }
