@@ -4,11 +4,15 @@ and by `scripts/run --headless`. Needs DISPLAY set (scripts/with-xvfb does that)
 
 import json
 import os
+import re
 import subprocess
 import tempfile
 import time
 
 TITLE = "TORV - Zelbar v0.9"
+
+# The console line the game prints as each shot loop ends.
+STATISTICS = re.compile(r"^F: (\d+) T: (\S+) fps: (\S+)$", re.M)
 
 # The status bar's height in pixels, as the game has it (game/table_measures.h).
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "game", "table_measures.json"),
@@ -81,26 +85,25 @@ class Game:
     # -- lifecycle ---------------------------------------------------------------
     def wait_window(self, timeout=30):
         """Waits until the game's window is mapped; returns its X id."""
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if self.proc.poll() is not None:
-                raise RuntimeError("game exited with %s before its window appeared:\n%s"
-                                   % (self.proc.returncode, self.stderr()))
+        def mapped():
             r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", TITLE],
                                capture_output=True, text=True)
-            ids = r.stdout.split()
-            if ids:
-                self.window = ids[0]
-                # Without a window manager the window lands at (-1, -1), a pixel off
-                # screen; put it where all of it can be seen.
-                xdotool("windowmove", self.window, 0, 0)
-                time.sleep(0.2)
-                return self.window
-            time.sleep(0.1)
-        raise TimeoutError("no window titled %r" % TITLE)
+            return r.stdout.split()[:1]
+        self.window = self.wait_for(mapped, "its window to be mapped", timeout)[0]
+        # Without a window manager the window lands at (-1, -1), a pixel off screen; put
+        # it where all of it can be seen, and wait until it is there, since pointer
+        # positions are reckoned from where the window is.
+        xdotool("windowmove", self.window, 0, 0)
+        self.wait_for(lambda: self._origin() == (0, 0), "its window to move to 0,0", timeout)
+        return self.window
 
-    def wait_exit(self, timeout=30):
-        return self.proc.wait(timeout=timeout)
+    def wait_exit(self, timeout=60, after="the last command"):
+        """Waits until the game ends; returns its exit status. Fails saying what should
+        have ended it."""
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the game still runs %g s after %s" % (timeout, after)) from None
 
     def kill(self):
         if self.proc.poll() is None:
@@ -126,6 +129,75 @@ class Game:
                 break
             time.sleep(0.1)
         return self.stdout()
+
+    def statistics(self):
+        """The statistics lines printed so far, as (frames, seconds, frames a second)."""
+        return [(int(f), float(t), float(r)) for f, t, r in STATISTICS.findall(self.stdout())]
+
+    def wait_statistics(self, count=1, timeout=120):
+        """Waits until the game has printed `count` statistics lines, one for each shot
+        loop that has ended; returns all of them."""
+        def enough():
+            lines = self.statistics()
+            return lines if len(lines) >= count else None
+        try:
+            return self.wait_for(enough, "statistics line %d (the end of a shot)" % count, timeout)
+        except AssertionError as e:
+            raise AssertionError("%s\nconsole: %r" % (e, self.stdout()[-500:])) from None
+
+    def _fail_if_ended(self, when):
+        # xdotool and import fail on a window that has gone with its game; say so.
+        if self.proc.poll() is not None:
+            raise AssertionError("the game ended with status %s %s\nstderr: %s"
+                                 % (self.proc.returncode, when, self.stderr()))
+
+    def wait_for(self, condition, what, timeout=60):
+        """Polls condition() until it gives something true, and returns that. Fails
+        saying what was awaited once `timeout` seconds have passed, and at once when the
+        game ends first, since nothing more can come then."""
+        deadline = time.monotonic() + timeout
+        while True:
+            # Looked at before the condition, so that an end that came first cannot hide
+            # a condition that held before it.
+            ended = self.proc.poll() is not None
+            try:
+                got = condition()
+            except subprocess.CalledProcessError:
+                self._fail_if_ended("while waiting for " + what)
+                raise
+            if got:
+                return got
+            if ended:
+                self._fail_if_ended("while waiting for " + what)
+            if time.monotonic() > deadline:
+                raise AssertionError("waited %g s in vain for %s" % (timeout, what))
+            time.sleep(0.1)
+
+    def wait_picture(self, condition, what, timeout=60):
+        """Polls the window's picture until condition(picture) holds; returns it."""
+        def look():
+            image = self.screenshot()
+            return image if condition(image) else None
+        return self.wait_for(look, what, timeout)
+
+    def wait_still(self, what, timeout=60, same=None):
+        """Waits until two pictures in a row are alike (by same(a, b), else pixel for
+        pixel); returns the later one. Only for a game that has no frames left to draw:
+        a game short of processor time can hold still between two frames of a shot."""
+        same = same or (lambda a, b: a.data == b.data)
+        last = [self.screenshot()]
+
+        def alike(image):
+            still = same(last[0], image)
+            last[0] = image
+            return still
+        return self.wait_picture(alike, what, timeout)
+
+    def wait_redraw(self, before, what, timeout=60, same=None):
+        """Waits until the picture is no longer `before`, then holds still; returns it.
+        For a command that draws once."""
+        self.wait_picture(lambda image: image.data != before.data, what, timeout)
+        return self.wait_still(what, timeout, same)
 
     def wait_welcome(self, timeout=30):
         """Waits until the status bar shows "Welcome:": 8 characters of blue text, the
@@ -163,9 +235,13 @@ class Game:
     def key(self, name):
         """A real key press and release while the pointer is over the window (no window
         manager: keyboard focus follows the pointer)."""
-        w, h = self.geometry()
-        self.point(w // 2, h // 2)
-        xdotool("key", name)
+        try:
+            w, h = self.geometry()
+            self.point(w // 2, h // 2)
+            xdotool("key", name)
+        except subprocess.CalledProcessError:
+            self._fail_if_ended("before the key " + name)
+            raise
 
     def drag(self, x0, y0, x1, y1, steps=10, button=1, pause=0.02):
         self.point(x0, y0)
@@ -181,17 +257,16 @@ class Game:
         its `entries` entries, measured on freeglut's menu window."""
         self.point(x, y)
         xdotool("mousedown", 3)
-        menu_window = None
-        for _ in range(50):
+
+        def shown():
             r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "freeglut menu"],
                                capture_output=True, text=True)
-            if r.stdout.split():
-                menu_window = r.stdout.split()[0]
-                break
-            time.sleep(0.1)
-        if menu_window is None:
+            return r.stdout.split()[:1]
+        try:
+            menu_window = self.wait_for(shown, "the right-button menu to open", timeout=30)[0]
+        except AssertionError:
             xdotool("mouseup", 3)
-            raise RuntimeError("the menu did not open")
+            raise
         out = xdotool("getwindowgeometry", "--shell", menu_window)
         geo = dict(line.split("=") for line in out.splitlines())
         top, height = int(geo["Y"]), int(geo["HEIGHT"])
@@ -205,6 +280,13 @@ class Game:
         out = xdotool("getwindowgeometry", "--shell", self.window)
         geo = dict(line.split("=") for line in out.splitlines())
         return int(geo["X"]), int(geo["Y"])
+
+
+def status_length(image):
+    """How many characters long the status bar's message is, 0 for none: the game
+    writes it in blue from x 8, 9 pixels a character."""
+    cols = blue_text_columns(image)
+    return (cols[-1] - 8) // 9 + 1 if cols else 0
 
 
 def blue_text_columns(image, top=0, height=STATUS_BAR_HEIGHT):

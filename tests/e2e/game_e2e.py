@@ -5,7 +5,6 @@ input events, checked by its window's pixels, its console output and its exit st
 Usage: game_e2e.py BINARY SOURCE_DIR CASE   (each CASE is one CTest test)"""
 
 import os
-import re
 import shutil
 import sys
 import tempfile
@@ -15,7 +14,7 @@ BINARY, SOURCE_DIR, CASE = sys.argv[1:4]
 sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
 import xdrive  # noqa: E402
 
-STATS = re.compile(r"^F: (\d+) T: (\S+) fps: (\S+)$", re.M)
+STATS = xdrive.STATISTICS
 STATUS_HEIGHT = xdrive.STATUS_BAR_HEIGHT  # pixels, as the game has it
 
 
@@ -56,7 +55,7 @@ def difference(a, b):
 
 def quit_game(game, key="q"):
     game.key(key)
-    status = game.wait_exit()
+    status = game.wait_exit(after="the key " + key)
     check(status == 1, "exit status after Quit is %s, want 1" % status)
 
 
@@ -118,44 +117,35 @@ def case_stroke():
 
 def wait_screen(game, condition, what, timeout=60):
     """Polls screenshots until condition(image) holds; returns that image."""
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        img = game.screenshot()
-        if condition(img):
-            return img
-        time.sleep(0.1)
-    raise AssertionError("timed out waiting for " + what)
+    return game.wait_picture(condition, what, timeout)
+
+
+def same_view(a, b):
+    return difference(a, b) == 0
 
 
 def wait_still(game, what, timeout=60):
     """Polls until two screenshots in a row show the same table view."""
-    last = [game.screenshot()]
-
-    def same(img):
-        still = difference(last[0], img) == 0
-        last[0] = img
-        return still
-    return wait_screen(game, same, what, timeout)
+    return game.wait_still(what, timeout, same_view)
 
 
 def wait_redraw(game, before, what, timeout=60):
     """Waits until the window shows something other than `before` and then holds still;
     returns the new picture."""
-    wait_screen(game, lambda img: img.data != before.data, what, timeout)
-    return wait_still(game, what, timeout)
+    return game.wait_redraw(before, what, timeout, same_view)
 
 
 def wait_until(condition, what, timeout=30):
-    deadline = time.time() + timeout
+    deadline = time.monotonic() + timeout
     while not condition():
-        if time.time() > deadline:
+        if time.monotonic() > deadline:
             raise AssertionError("timed out waiting for " + what)
         time.sleep(0.1)
 
 
 def wait_statistics(game, count, timeout=120):
-    out = game.wait_output(lambda o: len(STATS.findall(o)) >= count, timeout=timeout)
-    check(len(STATS.findall(out)) == count, "want %d statistics lines, got %r" % (count, out))
+    lines = game.wait_statistics(count, timeout)
+    check(len(lines) == count, "want %d statistics lines, got %r" % (count, game.stdout()))
 
 
 def case_cue_ball_back():
@@ -301,31 +291,99 @@ def case_resize():
         game.kill()
 
 
+# Status bar messages that tests wait between.
+BUSY = "Busy.."  # a shot in progress
+
+
+def shows(image, message):
+    """Whether the status bar holds a message as long as `message`: enough to tell apart
+    the few messages a test waits between."""
+    return xdrive.status_length(image) == len(message)
+
+
+def outline_view(image):
+    return sum(1 for p in table_view_pixels(image) if p == (0, 102, 0)) > 100
+
+
+def hardest_break(game):
+    """Hit mode on a new table, then the hardest straight break."""
+    welcome = game.screenshot()
+    game.key("1")
+    wait_redraw(game, welcome, "Hit mode")
+    w, h = game.geometry()
+    game.drag(w // 2, h - 60, w // 2, h - 220, steps=4)  # 40 pixels a step: the hardest break
+
+
+class ShotOver(Exception):
+    """The shot ended before the test saw what it needed of it."""
+
+
+def outline_in_shot(game, condition, what):
+    """The first picture of the shot in progress in the outline view for which
+    condition holds. Raises ShotOver when the shot ends without one."""
+    def look():
+        # Read before the picture, so that a shot over by then cannot pass for one still
+        # in progress.
+        over = game.statistics()
+        image = game.screenshot()
+        if outline_view(image):
+            # Each frame of the shot reads "Busy.."; anything else is a table at rest.
+            if not shows(image, BUSY):
+                raise ShotOver("the shot was over before the test saw " + what)
+            if condition(image):
+                return image
+        if over:
+            raise ShotOver("the shot ended before the test saw " + what)
+        return None
+    return game.wait_for(look, what)
+
+
 def case_real_table():
     """--table real: a hard break plays in real time, frame after frame, while the
-    window goes on answering: `q` in the middle of the shot quits at once."""
+    window goes on answering: a key in the middle of the shot changes the view while the
+    balls roll on, and `q` quits before the shot is over."""
     game = started(args=("--table", "real"))
     try:
-        welcome = game.screenshot()
-        game.key("1")
-        wait_redraw(game, welcome, "Hit mode")
-        w, h = game.geometry()
-        game.drag(w // 2, h - 60, w // 2, h - 220, steps=4)  # 40 pixels a step: the hardest break
-        struck = time.time()
-        first = game.screenshot()
-        time.sleep(0.3)
-        second = game.screenshot()
-        check(difference(first, second) > 0.002, "the balls did not move between two moments of the shot")
-        # A break of several seconds on the clock is still rolling after one.
-        while time.time() - struck < 1.0:
-            time.sleep(0.05)
-        check(not STATS.search(game.stdout()), "the shot ended within a second: " + game.stdout())
-        quitting = time.time()
+        hardest_break(game)
+        lines = game.wait_statistics(1)
+        check(len(lines) == 1, "want one statistics line for the break, got %r" % game.stdout())
+        frames, seconds, _ = lines[0]
+        # The break runs over five seconds on the simulator's clock, and a busy machine
+        # only lengthens it; a shot played as fast as frames can be drawn takes a moment.
+        check(seconds >= 3, "the break lasted %g s in %d frames; want several seconds on the clock"
+              % (seconds, frames))
         quit_game(game)
-        check(time.time() - quitting < 3, "q took %.1f s to quit during the shot" % (time.time() - quitting))
         no_gl_errors(game)
     finally:
         game.kill()
+
+    # A loaded machine can let the shot end before the test has seen what it needs, which
+    # proves nothing either way: then a fresh game breaks again.
+    missed = []
+    while len(missed) < 5:
+        game = started(args=("--table", "real"))
+        try:
+            hardest_break(game)
+            # Queued behind the stroke: a game that played the shot through before reading
+            # input again would switch the view only once the balls were still.
+            game.key("w")
+            first = outline_in_shot(game, lambda image: True, "the outline view of the shot in progress")
+            outline_in_shot(game, lambda image: difference(first, image) > 0.002,
+                            "a later frame of the shot in the outline view, the balls moved on")
+            game.key("q")
+            status = game.wait_exit(after="q in the middle of the shot")
+            check(status == 1, "exit status after q during the shot is %s, want 1" % status)
+            if game.statistics():
+                raise ShotOver("the shot ended before q was taken")
+            no_gl_errors(game)
+            return
+        except ShotOver as missing:
+            missed.append(str(missing))
+            print("break %d: %s; trying again" % (len(missed), missing), flush=True)
+        finally:
+            game.kill()
+    raise AssertionError("no break in %d let the test see the game answer in the middle of the shot: %s"
+                         % (len(missed), "; ".join(missed)))
 
 
 def case_leaks():
