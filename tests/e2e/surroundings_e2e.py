@@ -8,7 +8,6 @@ Usage: surroundings_e2e.py BINARY SOURCE_DIR CASE   (each CASE is one CTest test
 
 import contextlib
 import os
-import re
 import select
 import shutil
 import subprocess
@@ -21,7 +20,7 @@ BINARY, SOURCE_DIR, CASE = sys.argv[1:4]
 sys.path.insert(0, os.path.join(SOURCE_DIR, "tools"))
 import xdrive  # noqa: E402
 
-STATS = re.compile(r"^F: (\d+) T: (\S+) fps: (\S+)$", re.M)
+STATS = xdrive.STATISTICS
 STATUS_HEIGHT = xdrive.STATUS_BAR_HEIGHT  # pixels, as the game has it
 # SDL finds no such driver, so the game says "Sound is off: ..." on its error stream at
 # start-up, as it does on a machine without an audio device.
@@ -47,19 +46,13 @@ def start(cwd=SOURCE_DIR, env_extra=None, wrapper=()):
 
 def expect_fatal_exit(game, what, timeout=60):
     """The game ends by itself within the time with status 1, as after a fatal load error."""
-    try:
-        status = game.wait_exit(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        raise AssertionError("%s: the game still runs after %d s" % (what, timeout))
+    status = game.wait_exit(timeout, after=what)
     check(status == 1, "%s: exit status %s, want 1" % (what, status))
 
 
-def quit_game(game, timeout=30):
+def quit_game(game, timeout=60):
     game.key("q")
-    try:
-        status = game.wait_exit(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        raise AssertionError("the game did not end within %d s of q" % timeout)
+    status = game.wait_exit(timeout, after="q")
     check(status == 1, "exit status after Quit is %s, want 1" % status)
 
 
@@ -77,6 +70,16 @@ def difference(a, b):
     return sum(1 for u, v in zip(pa, pb) if max(abs(i - j) for i, j in zip(u, v)) > 24) / len(pa)
 
 
+def shows(image, message):
+    """Whether the status bar holds a message as long as `message`: enough to tell apart
+    the few messages a test waits between."""
+    return xdrive.status_length(image) == len(message)
+
+
+def wait_status(game, message):
+    return game.wait_picture(lambda image: shows(image, message), 'the status bar to read "%s"' % message)
+
+
 @contextlib.contextmanager
 def data_copy():
     """A working directory with a fresh copy of data/ to spoil."""
@@ -88,7 +91,7 @@ def data_copy():
 def strike(game):
     """Hit mode, then an upward drag in the table view: a break shot."""
     game.key("1")
-    game.settle()
+    wait_status(game, "Ready to hit:")
     w, h = game.geometry()
     game.drag(w // 2, h - 60, w // 2, h - 140, steps=10)
 
@@ -111,7 +114,15 @@ def case_closed_streams():
                 check(target == "/dev/null", "%s closed: descriptor %d is %s" % (closed, fd, target))
             # A re-rack runs a shot loop; its statistics line goes to descriptor 1.
             game.key("a")
-            game.settle(1.5)
+            wait_status(game, "Ready to hit:")
+            if 1 not in fds:
+                game.wait_statistics(1)
+            # The line goes out as soon as the game falls idle after the shot, long before
+            # it takes a key sent once the shot was seen to end: the view switching shows
+            # the game lived through the line.
+            view = game.screenshot()
+            game.key("w")
+            game.wait_redraw(view, "the outline view after the shot")
             check(game.proc.poll() is None, "%s closed: the game died after a shot" % closed)
             quit_game(game)
         except AssertionError as e:
@@ -155,18 +166,28 @@ def case_broken_pipe():
         first = game.read_line()
         check(STATS.match(first), "first statistics line: %r" % first)
         game.proc.stdout.close()  # the reader is gone
-        for _ in range(3):
+        # The table with the stick shown and hidden. A re-rack draws the same table again,
+        # so it is a space pressed after it that shows when its shot is over; a space
+        # leaves the statistics line to come (a menu key would cancel it).
+        pictures = [game.screenshot()]
+        for shown in ("shown", "hidden"):
+            game.key("space")
+            pictures.append(game.wait_redraw(pictures[-1], "the stick %s" % shown))
+        stick = pictures[1:]
+        for shot in range(3):
             game.key("a")
-            game.settle(1.0)
-            check(game.proc.poll() is None,
-                  "the game ended with %s after writing into a closed pipe" % game.proc.returncode)
+            game.key("space")
+            want, other = stick[shot % 2], stick[1 - shot % 2]
+            try:
+                game.wait_picture(lambda image: difference(image, want) < difference(image, other),
+                                  "the space after re-rack %d" % (shot + 1))
+            except AssertionError as e:
+                raise AssertionError("after writing into a closed pipe: %s" % e)
         # Still playing: the outline view still switches on.
-        game.key("space")
-        game.settle()
-        before = game.screenshot()
+        before = game.wait_still("the table at rest")
         game.key("w")
-        game.settle()
-        check(difference(before, game.screenshot()) > 0.02, "w did nothing after the pipe closed")
+        after = game.wait_redraw(before, "the outline view")
+        check(difference(before, after) > 0.02, "w did nothing after the pipe closed")
         quit_game(game)
         no_gl_errors(game)
     finally:
@@ -267,9 +288,20 @@ class KeyPresser(threading.Thread):
 
 
 def settled_table(game):
-    game.key("space")  # hides the intro and the help screen
-    game.settle(0.8)
-    return game.screenshot()
+    """The picture once a space has hidden the intro and the help screen."""
+    before = game.screenshot()
+    game.key("space")
+    return game.wait_redraw(before, "the table after a space")
+
+
+def taken_so_far(game):
+    """Waits until the game has taken every key pressed so far: X hands a window its
+    events in order, so once the status bar answers a key pressed now, those before it
+    are done. The key is g, the aim guide, which the classic table does not draw;
+    pressed twice from its setting in a new game (off), it ends as it was."""
+    for message in ("Aim guide on", "Aim guide off"):
+        game.key("g")
+        wait_status(game, message)
 
 
 def case_keys_from_launch():
@@ -293,25 +325,25 @@ def case_keys_from_launch():
         try:
             try:
                 game.wait_window()
-                # Past the loading, which starts as the window appears.
-                game.settle(0.5)
+                # Pressed on until the loading, which starts as the window appears, is
+                # over: "Welcome:" comes once the ball pictures are in, and a re-rack's
+                # statistics line only once the loading lets the game go idle (a
+                # re-rack's shot puts its own message in the status bar).
+                if key == "a":
+                    game.wait_statistics(1)
+                else:
+                    game.wait_welcome()
             finally:
                 presser.stop()
-            game.settle(1.5)  # the presses still queued
-            if key != "a":  # a re-rack's shot puts its own message in the status bar
-                game.wait_welcome()
+            taken_so_far(game)
             image = settled_table(game)
             if key in "wt" and difference(reference, image) > 0.001:
                 game.key(key)  # an odd number of presses: toggle back
-                game.settle(0.8)
-                image = game.screenshot()
+                image = game.wait_redraw(image, "%s pressed once more" % key)
             # The same table and ball pictures as a game started without keys.
             check(difference(reference, image) <= 0.001,
                   "key %s from launch: the table differs from an undisturbed start in %.2f%% of its pixels"
                   % (key, 100 * difference(reference, image)))
-            if key == "a":
-                out = game.wait_output(lambda o: STATS.search(o), timeout=30)
-                check(STATS.search(out), "key a from launch: no statistics line")
             quit_game(game)
             no_gl_errors(game)
         except AssertionError as e:
@@ -333,8 +365,14 @@ def case_window_destroyed():
     def unmapped_first(game):
         game.wait_welcome()
         xdrive.xdotool("windowunmap", "--sync", game.window)
-        game.settle(1.5)
-        check(game.proc.poll() is None, "the game ended when its window was only unmapped")
+        # A key sent to the window itself reaches it unmapped, behind the unmapping: the
+        # statistics line of its re-rack shows that the game took the unmapping and
+        # lived on.
+        xdrive.xdotool("key", "--window", game.window, "a")
+        try:
+            game.wait_statistics(1)
+        except AssertionError as e:
+            raise AssertionError("after the window was only unmapped: %s" % e)
 
     def during_loading(game):
         pass
@@ -349,7 +387,7 @@ def case_window_destroyed():
             game.wait_window()
             when(game)
             xdrive.xdotool("windowclose", game.window)
-            expect_fatal_exit(game, "window destroyed %s" % when.__name__.replace("_", " "), timeout=20)
+            expect_fatal_exit(game, "window destroyed %s" % when.__name__.replace("_", " "))
             check(game.stderr() == "", "%s: stderr %r" % (when.__name__, game.stderr()))
         finally:
             game.kill()
