@@ -88,14 +88,14 @@ class GameWindow : public GlutWindow {
   int loading;             // the start-up loader holds the idle slot
   int heldIdle;            // idle change held back while loading: -1 none, 0 off, 1 statistics
   int realShot;            // a real-table shot is being shown by the idle callback
-  int movingBall;          // the ball being placed by hand, or -1
   PlayerSettings settings; // the player's choices: table, mute, aim guide
   UserFile settingsFile{""};  // where they are kept; empty: nowhere (set by main)
   RealTableController* real;  // owned: the real table, beside the classic one
 
  private:
-  // Pushes the stick of the table in play; 1 when it struck.
-  int push(int amount);
+  // Carries out what the real table's controller made of an input (a redraw, or the
+  // shot loop for a stroke). 1 when the input was the real table's.
+  int answer(int handled);
   // Turns the statistics idle callback on or off, or holds the change back while loading.
   void requestIdle(int on);
   // Draws the real-table shot at the clock's time since the strike; clears realShot

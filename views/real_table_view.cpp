@@ -4,12 +4,15 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "game/pool_table.h"
 #include "game/table_measures.h"
 #include "play/aim_guide.h"
 #include "play/cue.h"
+#include "platform/clock.h"
 #include "play/real_table.h"
 #include "views/status_bar.h"
 #include "views/texture_set.h"
@@ -79,17 +82,78 @@ void RealTableView::drawBalls() const {
 
 void RealTableView::drawStick() const {
   const BallState& ball = real->balls()[0];
+  // Drawn back by the power set: a full draw holds the tip a foot behind the ball.
+  constexpr float kFullDraw = 12;
+  const float distance = -0.5f - static_cast<float>(cue->pull) * kFullDraw;
   glPushMatrix();
   glTranslatef(static_cast<float>(ball.position.x), static_cast<float>(ball.position.y), 0);
-  glRotatef(cue->angle, 0, 0, 1);
-  glTranslatef(0, cue->distance - kRadius, 0);
+  glRotatef(static_cast<float>(cue->angle), 0, 0, 1);
+  glTranslatef(0, distance - kRadius, 0);
   glEnable(GL_COLOR_MATERIAL);
   glCallList(table->listBase + 2);
   glPopMatrix();
 }
 
+bool RealTableView::placeCamera(int width, int height) {
+  const double aspect = static_cast<double>(std::max(width, 1)) / std::max(height, 1);
+  const std::uint32_t now = timeGetTime();
+  // The cue ball at rest: during a shot the camera stays where the stroke left it.
+  const physics::Vec3 ball = real->balls()[0].position;
+  const CameraRig::Pose pose = camera.at(ball, cue->angle, aspect, now);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(pose.fovy, aspect, 1, 800);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  // The pool table draws the felt turned up from the table view's frame and moved to
+  // its corner: felt (x, y, z) is (x - cx, z, cy - y) there.
+  const double cx = table_measures::kFeltCorner * table->tableWidth;
+  const double cy = table_measures::kFeltCorner * table->tableLength;
+  gluLookAt(pose.eye.x - cx, pose.eye.z, cy - pose.eye.y, pose.target.x - cx, pose.target.z,
+            cy - pose.target.y, pose.up.x, pose.up.z, -pose.up.y);
+  if (camera.gliding(now)) glutPostRedisplay();
+  return true;
+}
+
+void RealTableView::drawOverlay(int width, int height) {
+  if (lines.empty()) return;
+  // 9 by 15 pixels a letter, a line every 17, in a dim box along the bottom.
+  constexpr int kLine = 17, kMargin = 6;
+  std::size_t longest = 0;
+  for (const std::string& line : lines) longest = std::max(longest, line.size());
+  const int boxW = std::min(width, static_cast<int>(longest) * 9 + 2 * kMargin);
+  const int boxH = static_cast<int>(lines.size()) * kLine + kMargin;
+  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, width, 0, height, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColor4f(0, 0, 0, 0.55f);
+  glRecti(0, 0, boxW, boxH);
+  glColor3f(1, 1, 0.85f);
+  int y = boxH - kLine + 2;
+  for (const std::string& line : lines) {
+    glRasterPos2i(kMargin, y);
+    for (char c : line) glutBitmapCharacter(GLUT_BITMAP_9_BY_15, static_cast<unsigned char>(c));
+    y -= kLine;
+  }
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopAttrib();
+}
+
 void RealTableView::drawGuide() const {
-  const physics::Stroke stroke = cue->stroke(cue->lastPush > 0 ? Cue::speedFor(cue->lastPush) : kGuideSpeed);
+  const physics::Stroke stroke = cue->stroke(cue->speed() > 0 ? cue->speed() : kGuideSpeed);
   const AimGuide guide = AimGuide::compute(real->simulator(), real->balls(), stroke);
   if (guide.path.empty()) return;
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);

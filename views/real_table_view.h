@@ -1,12 +1,18 @@
 // RealTableView: draws the real table's play on the pool table's felt: the balls where
-// the real table shows them, turned as they rolled, the cue stick at the cue's angle,
-// and the aim guide; keeps the status bar's row of balls in step with the table. It
-// reads the play's state and changes none of it. Needs a current GL context.
+// the real table shows them, turned as they rolled, the cue stick at the cue's aim and
+// draw, and the aim guide; places the camera (CameraRig); writes the lines the
+// controller gives it over the table; keeps the status bar's row of balls in step with
+// the table. It reads the play's state and changes none of it. Needs a current GL
+// context.
 #pragma once
 
 #include <GL/gl.h>
 
+#include <string>
+#include <vector>
+
 #include "game/felt_scene.h"
+#include "views/camera_rig.h"
 
 class Cue;
 class PoolTable;
@@ -22,6 +28,8 @@ class RealTableView : public FeltScene {
   RealTableView& operator=(const RealTableView&) = delete;
 
   void drawOnFelt() override;
+  bool placeCamera(int width, int height) override;
+  void drawOverlay(int width, int height) override;
   // Window pixel (x, y) (origin bottom left) to the felt plane at the balls' centres,
   // table units. False before a frame was drawn or when the ray misses the plane.
   bool feltPoint(int x, int y, double* tableX, double* tableY) const;
@@ -30,6 +38,8 @@ class RealTableView : public FeltScene {
   void showBallRow(StatusBar* bar, bool showsPotted) const;
 
   bool guideOn = false;  // draw the aim guide while the stick is shown at rest
+  CameraRig camera;      // the real table's own camera
+  std::vector<std::string> lines;  // written over the table, top line first
   double pickModel[16] = {};      // the balls' frame at the last draw (centres at z 0)
   double pickProjection[16] = {};
   int pickViewport[4] = {};

@@ -13,6 +13,7 @@
 
 #include "game/ball_rack.h"
 #include "game/pool_table.h"
+#include "play/cue.h"
 #include "play/real_table.h"
 #include "shell/real_table_controller.h"
 #include "views/real_table_view.h"
@@ -221,11 +222,23 @@ TEST_F(GameWindowTest, StatisticsWaitWhileBusyAndAverageOverAllShots) {
 
 class RealTableWindow : public GameWindowTest {
  protected:
-  // A stroke in Hit mode whose last motion pushes `pixels` up.
-  void strike(int pixels) {
-    window->keyboard('1', 0, 0);
-    window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 300);
-    window->motion(100, 300 - pixels);
+  // A stroke at `speed` on the real table: the power set, then Enter. On the classic
+  // table, whose gesture is the push, a push of speed / 7.5 pixels.
+  void strike(double speed) {
+    if (!window->realTable()->active()) {
+      window->keyboard('1', 0, 0);
+      window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 300);
+      window->motion(100, 300 - static_cast<int>(speed / 7.5));
+      return;
+    }
+    window->realTable()->cue.pull = std::sqrt(speed / Cue::kMaxSpeed);
+    window->keyboard(13, 0, 0);
+  }
+  // Turns the real table's aim by `degrees` with a sideways drag.
+  void aim(double degrees) {
+    window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
+    window->motion(300 - static_cast<int>(std::lround(degrees / RealTableController::kAimPerPixel)), 300);
+    window->mouse(GLUT_LEFT_BUTTON, GLUT_UP, 300, 300);
   }
   // Draws the shot's frames from the idle callback, moving the shot's clock on by
   // stepMs milliseconds before each, until the shot is over. Returns the frames drawn.
@@ -261,7 +274,7 @@ TEST_F(RealTableWindow, XSwitchesTablesAtRestAndSaysWhichIsInPlay) {
     EXPECT_EQ(shownY(b.number), static_cast<float>(b.position.y)) << b.number;
   }
   // Not while a shot is being shown.
-  strike(10);
+  strike(75);
   ASSERT_EQ(window->realShot, 1);
   window->keyboard('x', 0, 0);
   EXPECT_TRUE(real()->active());
@@ -279,23 +292,20 @@ TEST_F(RealTableWindow, XSwitchesTablesAtRestAndSaysWhichIsInPlay) {
 
 TEST_F(RealTableWindow, AStrokeRollsOverManyFramesAndEndsAtTheSimulatorsFinalStates) {
   window->useRealTable(1, 1);
-  physics::Stroke stroke;
-  const double a = 90 * 0.0174532925;  // the stick's start angle, as the strike takes it
-  stroke.aimX = std::cos(a);
-  stroke.aimY = std::sin(a);
-  stroke.speed = 300;
+  // A new rack aims straight up the table at the apex ball.
+  const physics::Stroke stroke = real()->cue.stroke(300);
+  EXPECT_EQ(stroke.aimX, std::cos(M_PI / 2));
   physics::Shot want = physics::Simulator().play(physics::standardRack(), stroke);
 
-  strike(40);
+  strike(300);
   EXPECT_EQ(window->realShot, 1);
   EXPECT_EQ(window->frames, 1);
-  EXPECT_EQ(window->hitMode, 0);
   EXPECT_STREQ(window->statusBar()->message, "Busy..");
   // The window answers during the shot: a menu command leaves the frames coming, and
-  // no push strikes again.
+  // no stroke is struck again.
   window->menu(5);
   EXPECT_EQ(window->realShot, 1);
-  window->keyboard('1', 0, 0);
+  window->keyboard(13, 0, 0);
   window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 300);
   window->motion(100, 260);
   EXPECT_EQ(window->realShot, 1);
@@ -333,15 +343,12 @@ TEST_F(RealTableWindow, AStrokeRollsOverManyFramesAndEndsAtTheSimulatorsFinalSta
   EXPECT_EQ(line.rfind("F: " + std::to_string(window->frames) + " T: ", 0), 0u) << line;
 }
 
-TEST_F(RealTableWindow, ArrowKeysMoveTheTipInHitModeOnTheRealTableOnly) {
+TEST_F(RealTableWindow, ArrowKeysMoveTheTipOnTheRealTableOnly) {
   window->keyboard('1', 0, 0);
   window->special(GLUT_KEY_UP, 0, 0);
   EXPECT_EQ(real()->cue.tipHeight, 0) << "the classic table has no spin";
   window->keyboard('1', 0, 0);
   window->useRealTable(1, 1);
-  window->special(GLUT_KEY_UP, 0, 0);
-  EXPECT_EQ(real()->cue.tipHeight, 0) << "only in Hit mode";
-  window->keyboard('1', 0, 0);
   struct Case {
     int key, times, side, height;
   } cases[] = {{GLUT_KEY_UP, 3, 0, 3},   {GLUT_KEY_UP, 4, 0, 5},   {GLUT_KEY_LEFT, 2, -2, 5},
@@ -354,15 +361,14 @@ TEST_F(RealTableWindow, ArrowKeysMoveTheTipInHitModeOnTheRealTableOnly) {
     EXPECT_EQ(window->statusBar()->tipHeight, static_cast<float>(c.height / 10.0));
   }
   // The stroke takes the spin and the tip goes back to the centre.
-  window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 300);
-  window->motion(100, 290);
+  strike(75);
   EXPECT_EQ(window->realShot, 1);
   ASSERT_NE(real()->table.shot(), nullptr);
   const physics::BallState cue = real()->table.shot()->statesAfter(0).at(0);
   EXPECT_GT(std::fabs(cue.spin.z), 0) << "right english spins the cue ball about the vertical";
+  playOut(1000);
   EXPECT_EQ(real()->cue.tipSide, 0);
   EXPECT_EQ(window->statusBar()->tipHeight, 0.0f);
-  playOut(1000);
 }
 
 TEST(StatisticsLine, SixSignificantDigitsInGeneralNotation) {
@@ -392,14 +398,7 @@ class RealGameWindow : public RealTableWindow {
     glReadPixels(0, 0, 600, 512, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
   }
-  // Turns the stick by `degrees` in Hit mode (entering it) without a push.
-  void turnStick(int degrees) {
-    window->keyboard('1', 0, 0);
-    window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 300);
-    window->motion(100 + degrees, 300);
-    window->mouse(GLUT_LEFT_BUTTON, GLUT_UP, 100 + degrees, 300);
-    window->keyboard('1', 0, 0);
-  }
+
 };
 
 TEST_F(RealGameWindow, TwoPlayerShowsPlayerOneAndTheTurnPassesAfterAMiss) {
@@ -407,38 +406,34 @@ TEST_F(RealGameWindow, TwoPlayerShowsPlayerOneAndTheTurnPassesAfterAMiss) {
   playOut(100);
   EXPECT_STREQ(window->statusBar()->message, "Player 1 (open table) - to break");
   // Across the table, away from the rack: no ball is hit.
-  turnStick(90);
-  strike(10);
+  real()->cue.angle = 0;
+  aim(90);
+  strike(75);
   ASSERT_EQ(window->realShot, 1);
   playOut(200);
   EXPECT_STREQ(window->statusBar()->message,
                "Player 2 (open table) - ball in hand: no ball hit");
-  // Ball in hand: a press on the cue ball drags it, not the camera.
+  // Ball in hand: a press on the cue ball drags it, not the aim.
   const physics::BallState cue = real()->table.balls()[0];
   const RealTableView& felt = real()->felt();
   double wx = 0, wy = 0, wz = 0;
   ASSERT_TRUE(gluProject(cue.position.x, cue.position.y, 0, felt.pickModel, felt.pickProjection,
                          felt.pickViewport, &wx, &wy, &wz));
   const int x = static_cast<int>(wx), y = 511 - static_cast<int>(wy);
-  const int turn = view()->turn;
+  const double angle = real()->cue.angle;
   window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-  EXPECT_EQ(window->movingBall, 0);
   window->motion(x + 30, y - 20);
   window->mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + 30, y - 20);
-  EXPECT_EQ(view()->turn, turn);
+  EXPECT_EQ(real()->cue.angle, angle);
   EXPECT_GT(std::hypot(real()->table.balls()[0].position.x - cue.position.x,
                        real()->table.balls()[0].position.y - cue.position.y),
             2.0);
 }
 
 TEST_F(RealGameWindow, UndoAfterAStrokeGivesTheSameScreenAsBeforeIt) {
-  window->keyboard('1', 0, 0);
-  window->keyboard('1', 0, 0);
-  real()->showStick(false);
-  window->stickMode = 0;
   window->setStatus("Ready to hit:");
   const std::vector<unsigned char> before = screen();
-  strike(40);
+  strike(300);
   playOut(200);
   ASSERT_NE(screen(), before) << "the break moved nothing";
   window->keyboard('u', 0, 0);
@@ -446,7 +441,7 @@ TEST_F(RealGameWindow, UndoAfterAStrokeGivesTheSameScreenAsBeforeIt) {
 }
 
 TEST_F(RealGameWindow, ReplayDrawsTheShotMovingAgainAndEndsWhereItEnded) {
-  strike(20);
+  strike(150);
   playOut(200);
   std::vector<float> ended;
   for (int n = 0; n < 16; ++n) ended.push_back(shownY(n));
@@ -464,7 +459,7 @@ TEST_F(RealGameWindow, ReplayDrawsTheShotMovingAgainAndEndsWhereItEnded) {
 }
 
 TEST_F(RealGameWindow, TheAimGuideIsDrawnWhenOnAndNotWhenOff) {
-  window->keyboard('1', 0, 0);
+  window->setStatus("Ready to hit:");
   const std::vector<unsigned char> plain = screen();
   window->keyboard('g', 0, 0);
   EXPECT_STREQ(window->statusBar()->message, "Aim guide on");
@@ -503,4 +498,71 @@ TEST_F(RealGameWindow, EverySaveOfTheSettingsKeepsTheTableInPlay) {
   window->keyboard('x', 0, 0);
   window->keyboard('g', 0, 0);
   EXPECT_EQ(zelbar_test::readFile(dir.file("settings")), "zelbar-settings 1\ntable classic\nmute 1\naim-guide 1\n");
+}
+
+// Aiming turns the cue and never strikes, whatever the drag's drift; the power is set
+// first and struck by one key.
+TEST_F(RealGameWindow, ASidewaysDragWithUpwardDriftStrikesNothing) {
+  const double before = real()->cue.angle;
+  window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
+  for (int step = 1; step <= 20; ++step) window->motion(300 + 4 * step, 300 - 3 * step);
+  window->mouse(GLUT_LEFT_BUTTON, GLUT_UP, 380, 240);
+  EXPECT_EQ(window->realShot, 0);
+  EXPECT_EQ(real()->table.lastShot(), nullptr);
+  EXPECT_NEAR(real()->cue.angle, before - 80 * RealTableController::kAimPerPixel + 360, 1e-9);
+  EXPECT_EQ(real()->cue.pull, 0) << "upward eases the stick forward, never past the start";
+}
+
+TEST_F(RealGameWindow, ASetPowerGivesTheSameCueBallSpeedAtEveryStroke) {
+  for (int i = 0; i < 20; ++i) window->special(GLUT_KEY_PAGE_UP, 0, 0);
+  const double speed = real()->cue.speed();
+  EXPECT_NEAR(speed, Cue::kMaxSpeed * 0.4 * 0.4, 1e-9);
+  const std::string shown = window->realTable()->felt().lines.at(0);
+  EXPECT_NE(shown.find("Power 1.22 m/s"), std::string::npos) << shown;
+  for (int stroke = 0; stroke < 3; ++stroke) {
+    real()->cue.pull = 0.4;
+    window->keyboard(13, 0, 0);
+    ASSERT_EQ(window->realShot, 1) << stroke;
+    const physics::BallState cue = real()->table.shot()->statesAfter(0).at(0);
+    EXPECT_DOUBLE_EQ(physics::length(cue.velocity), speed) << stroke;
+    playOut(200);
+    window->keyboard('u', 0, 0);
+  }
+  // Called off: no power, no stroke.
+  window->special(GLUT_KEY_PAGE_UP, 0, 0);
+  window->keyboard(8, 0, 0);
+  window->keyboard(13, 0, 0);
+  EXPECT_EQ(window->realShot, 0);
+  EXPECT_STREQ(window->statusBar()->message, "No power set: drag down or press Page Up");
+}
+
+TEST_F(RealGameWindow, TheViewBehindTheCueTurnsWithTheAimAndTheWheelZooms) {
+  const std::vector<unsigned char> ahead = screen();
+  aim(3);
+  const std::vector<unsigned char> turned = screen();
+  EXPECT_NE(turned, ahead);
+  const double zoom = real()->felt().camera.zoom;
+  window->mouse(3, GLUT_DOWN, 300, 300);
+  EXPECT_LT(real()->felt().camera.zoom, zoom) << "the wheel up comes closer";
+  EXPECT_NE(screen(), turned);
+  window->keyboard('-', 0, 0);
+  EXPECT_DOUBLE_EQ(real()->felt().camera.zoom, zoom);
+}
+
+TEST_F(RealGameWindow, ANewRackAimsAtTheApexBall) {
+  window->menu(2);
+  playOut(100);
+  aim(90);
+  EXPECT_NEAR(real()->cue.angle, 90, 1e-9);
+  window->keyboard('a', 0, 0);
+  EXPECT_NEAR(real()->cue.angle, 0, 1e-9) << "from the head spot straight up at the 1";
+}
+
+TEST_F(RealGameWindow, F11TogglesFullScreen) {
+  window->special(GLUT_KEY_F11, 0, 0);
+  for (int i = 0; i < 20 && glutGet(GLUT_WINDOW_WIDTH) == 600; ++i) zelbar_test::pumpEvents();
+  EXPECT_GT(glutGet(GLUT_WINDOW_WIDTH), 600);
+  window->special(GLUT_KEY_F11, 0, 0);
+  for (int i = 0; i < 20 && glutGet(GLUT_WINDOW_WIDTH) != 600; ++i) zelbar_test::pumpEvents();
+  EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), 600);
 }
