@@ -12,8 +12,8 @@ stay those of the user's own last install.
 
   layout         exactly the files a user needs; the desktop entry passes
                  desktop-file-validate, the AppStream record appstreamcli; the copyright
-                 file, the AppStream record and the pkg-config modules name the licence
-                 of LICENSE, the copyright file with its terms; the manual pages
+                 file, the AppStream record, the pkg-config modules and the programs'
+                 --version name the licence of LICENSE, with its terms; the manual pages
                  (zelbar, objtool, zelbar-sim) render without warnings and objtool's describes
                  every option; the installed zelbar-sim plays a break
   cmake_package  a project of its own builds against find_package(ZelbarModel) and runs
@@ -106,6 +106,11 @@ def licence():
     lines = open(os.path.join(SOURCE_DIR, "LICENSE")).read().strip().splitlines()
     check(lines[0] == "MIT License" and lines[2].startswith("Copyright (c) "), "LICENSE: %s" % lines[:3])
     return lines[2], lines[4:]
+
+
+def version_answer(program):
+    """What --version must print: the program's name and version, then the licence line."""
+    return "%s %s\nMIT licence, %s\n" % (program, VERSION, licence()[0])
 
 
 def check_copyright_file(path):
@@ -215,6 +220,9 @@ def case_layout(tmp):
     for module in ("zelbar-model", "zelbar-model-gl"):
         fields = open(os.path.join(prefix, LIBDIR, "pkgconfig", module + ".pc")).read().splitlines()
         check("License: MIT" in fields, "%s.pc names no licence" % module)
+    for program in ("objtool", "zelbar-sim"):
+        r = run([os.path.join(prefix, "bin", program), "--version"])
+        check(r.stdout == version_answer(program), "%s --version printed %r" % (program, r.stdout))
 
     text = manual_text(os.path.join(prefix, "share/man/man6/zelbar.6.gz"))
     for words in ("zelbar - free-play 3D billiards table", "ZELBAR_DATA", "EXIT STATUS", "Zelbar %s" % VERSION,
@@ -356,7 +364,7 @@ def case_game(tmp):
     quiet = dict(env)
     quiet.pop("DISPLAY", None)
     r = run([binary, "--version"], cwd=elsewhere, env=quiet)
-    check(r.stdout == "zelbar %s\n" % VERSION, "--version printed %r" % r.stdout)
+    check(r.stdout == version_answer("zelbar"), "--version printed %r" % r.stdout)
     r = run([binary, "--help"], cwd=elsewhere, env=quiet)
     check(r.stdout.startswith("Usage: zelbar"), "--help printed %r" % r.stdout)
     for line in ("  ZELBAR_DATA                      (not set)\n",
@@ -482,7 +490,7 @@ def case_deb(tmp):
     unpacked = os.path.join(tmp, "unpacked")
     run(["dpkg-deb", "--extract", deb, unpacked])
     r = run([os.path.join(unpacked, "usr", "games", "zelbar"), "--version"])
-    check(r.stdout == "zelbar %s\n" % VERSION, "the packaged game says %r" % r.stdout)
+    check(r.stdout == version_answer("zelbar"), "the packaged game says %r" % r.stdout)
     check_copyright_file(os.path.join(unpacked, "usr", "share", "doc", "zelbar", "copyright"))
 
     r = run(["lintian", "--tag-display-limit", "0", deb], expect=None)

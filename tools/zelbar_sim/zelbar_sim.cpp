@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg == "--version") {
-      std::printf("zelbar-sim %s\n", ZELBAR_VERSION);
+      std::printf("zelbar-sim %s\n%s\n", ZELBAR_VERSION, ZELBAR_LICENCE);
       return 0;
     }
     if (arg == "--table") {
