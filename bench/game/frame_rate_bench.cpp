@@ -26,6 +26,7 @@
 #include "game/pool_table.h"
 #include "game/sound_player.h"
 #include "shell/game_window.h"
+#include "tests/support/bench_arguments.h"
 #include "views/table_view.h"
 #include "views/texture_set.h"
 
@@ -91,9 +92,17 @@ __attribute__((noinline)) Rate realBreak(GameWindow& window, double step) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = argc > 1 ? std::atoi(argv[1]) : 11;
-  int shots = argc > 2 ? std::atoi(argv[2]) : 5;
-  double step = argc > 3 ? std::atof(argv[3]) : 1 / 60.0;
+  // Before GLUT, which would want a display for --help too.
+  const bench::Arguments args(
+      argc, argv,
+      "usage: frame_rate_bench [ROUNDS [SHOTS [STEP]]]\n"
+      "Plays ROUNDS rounds (11) of SHOTS classic break shots (5) and one real-table break\n"
+      "shown at frames STEP seconds of the shot apart (a 60th) in the game's window (run it\n"
+      "from the project's root under scripts/with-xvfb) and prints the frame rates.\n",
+      0, 3);
+  const int rounds = static_cast<int>(args.number(0, 11, 1, 10000));
+  const int shots = static_cast<int>(args.number(1, 5, 1, 10000));
+  const double step = args.decimal(2, 1 / 60.0, 0, 10);
   glutInit(&argc, argv);
   GameWindow window("TORV - Zelbar v0.9", 600, 512, GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH,
                     CB_KEYBOARD | CB_MOUSE | CB_MOTION);
