@@ -195,4 +195,6 @@ std::string CommandLine::artNotFound() {
   return text;
 }
 
-std::string CommandLine::version() { return std::string("zelbar ") + ZELBAR_VERSION + "\n"; }
+std::string CommandLine::version() {
+  return std::string("zelbar ") + ZELBAR_VERSION + "\n" + ZELBAR_LICENCE + "\n";
+}

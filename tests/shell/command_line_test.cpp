@@ -138,7 +138,7 @@ TEST(CommandLineTest, AnswersHelpOrVersionAndOtherwisePrintsNothing) {
   EXPECT_EQ(a.out + a.err, "");
   EXPECT_EQ(a.result, -1);
   a = answerOf({"--version"});
-  EXPECT_EQ(a.out, std::string("zelbar ") + ZELBAR_VERSION + "\n");
+  EXPECT_EQ(a.out, std::string("zelbar ") + ZELBAR_VERSION + "\n" + ZELBAR_LICENCE + "\n");
   EXPECT_EQ(a.err, "");
   EXPECT_EQ(a.result, 0);
   a = answerOf({"--version", "--help"});

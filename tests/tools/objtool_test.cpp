@@ -459,7 +459,7 @@ TEST(Objtool, HelpDocumentsEveryOption) {
 TEST(Objtool, VersionIsTheProjects) {
   ToolRun r = objtool("--version");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "objtool " ZELBAR_VERSION "\n");
+  EXPECT_EQ(r.out, "objtool " ZELBAR_VERSION "\n" ZELBAR_LICENCE "\n");
   EXPECT_EQ(r.err, "");
 }
 

@@ -128,7 +128,7 @@ TEST(ZelbarSim, HelpAndVersion) {
   EXPECT_NE(help.out.find("usage: zelbar-sim"), std::string::npos);
   const SimRun version = sim("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, std::string("zelbar-sim ") + ZELBAR_VERSION + "\n");
+  EXPECT_EQ(version.out, std::string("zelbar-sim ") + ZELBAR_VERSION + "\n" + ZELBAR_LICENCE + "\n");
 }
 
 struct BadInput {

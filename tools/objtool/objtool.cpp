@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
       std::fputs(CommandLine::help().c_str(), stdout);
       return standardOutputStatus();
     case CommandLine::VERSION:
-      std::printf("objtool %s\n", ZELBAR_VERSION);
+      std::printf("objtool %s\n%s\n", ZELBAR_VERSION, ZELBAR_LICENCE);
       return standardOutputStatus();
     case CommandLine::INFO:
       return info(line.in());

@@ -50,14 +50,17 @@ int fail(const std::string& why) {
 int main(int argc, char** argv) {
   std::string path;
   bool table = false;
+  // Help wins wherever it is asked for: a usage error would only point to it.
   for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help") {
+    if (std::string(argv[i]) == "--help") {
       std::printf("%s\n\n%s\n", kUsage, kHelp);
       return 0;
     }
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
     if (arg == "--version") {
-      std::printf("zelbar-sim %s\n", ZELBAR_VERSION);
+      std::printf("zelbar-sim %s\n%s\n", ZELBAR_VERSION, ZELBAR_LICENCE);
       return 0;
     }
     if (arg == "--table") {
