@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/model.h"
 #include "platform/data_folder.h"
 
 namespace {
@@ -63,6 +64,11 @@ constexpr KnownOption kKnownOptions[] = {
 constexpr const char* kUsageLine =
     "Usage: zelbar [GLUT options] [--table classic|real] | --help | --version\n"
     "Try 'zelbar --help' for the controls and where the art is looked for.\n";
+
+// Folder names come from the environment, the file system and the executable's path,
+// and may hold anything: they reach the terminal as the game's other messages quote
+// names, so that none can move the cursor or retitle the terminal.
+std::string shown(const std::string& name) { return glmMessageName(name); }
 
 std::string workingDirectory() {
   std::error_code ec;
@@ -170,14 +176,14 @@ std::string CommandLine::usage() {
   std::string text = kControls;
   text += "The art (table model, pictures, sounds) is read from the first of:\n";
   text += "  ZELBAR_DATA                      ";
-  text += fromEnvironment && *fromEnvironment ? fromEnvironment : "(not set)";
-  text += "\n  data/ in the working directory   " + here;
+  text += fromEnvironment && *fromEnvironment ? shown(fromEnvironment) : "(not set)";
+  text += "\n  data/ in the working directory   " + shown(here);
   text += DataFolder::workingDirectoryHoldsArt() ? "" : " (holds none of the art)";
-  text += "\n  the installed art folder         " + installed;
+  text += "\n  the installed art folder         " + shown(installed);
   text += installedThere ? "" : " (missing)";
   DataFolder now = DataFolder::find();
   text += "\nReading the art from: ";
-  text += now.source() == DataFolder::WORKING_DIRECTORY ? here : now.path();
+  text += shown(now.source() == DataFolder::WORKING_DIRECTORY ? here : now.path());
   text += "\n";
   return text;
 }
@@ -189,8 +195,8 @@ std::string CommandLine::artNotFound() {
   std::error_code ignored;
   std::string text = "zelbar: the game's art (pooltable.obj, intro.png, ...) was not found. Looked in:\n";
   text += "  ZELBAR_DATA (not set)\n";
-  text += "  " + workingDirectory() + "/data (holds none of the art)\n";
-  text += "  " + installed + (std::filesystem::is_directory(installed, ignored) ? "\n" : " (missing)\n");
+  text += "  " + shown(workingDirectory() + "/data") + " (holds none of the art)\n";
+  text += "  " + shown(installed) + (std::filesystem::is_directory(installed, ignored) ? "\n" : " (missing)\n");
   text += "Set ZELBAR_DATA to the folder that holds the art, or see 'zelbar --help'.\n";
   return text;
 }
