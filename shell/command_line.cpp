@@ -1,6 +1,8 @@
 // The game's options, read and answered before GLUT starts.
 #include "shell/command_line.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -95,10 +97,47 @@ bool tableOption(int argc, char** argv, int i, const char** value, int* words) {
   return true;
 }
 
+// A run of digits at *text, moved past; false when there is none. Clamped, as no
+// window is that large anyway.
+bool readNumber(const char** text, long* value) {
+  if (!std::isdigit(static_cast<unsigned char>(**text))) return false;
+  *value = 0;
+  for (; std::isdigit(static_cast<unsigned char>(**text)); ++*text) {
+    *value = std::min(*value * 10 + (**text - '0'), 1L << 20);
+  }
+  return true;
+}
+
+// The size in an X geometry, "[=][W{xX}H][{+-}X{+-}Y]". GLUT reads the same text in
+// glutInit but makes up a size when the text has none, so the game must know whether
+// it has one. False for no size, a zero one, or text that is no geometry at all (which
+// X ignores as a whole).
+bool geometrySize(const char* text, int* width, int* height) {
+  long w = 0, h = 0, offset = 0;
+  bool sized = false;
+  if (*text == '=') ++text;
+  if (*text != '+' && *text != '-' && *text != 'x' && *text != 'X' && !readNumber(&text, &w)) return false;
+  if (*text == 'x' || *text == 'X') {
+    ++text;
+    if (!readNumber(&text, &h)) return false;
+    sized = w > 0 && h > 0;
+  }
+  if (*text == '+' || *text == '-') {
+    ++text;
+    if (!readNumber(&text, &offset) || (*text != '+' && *text != '-')) return false;
+    ++text;
+    if (!readNumber(&text, &offset)) return false;
+  }
+  if (*text != '\0' || !sized) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
 }  // namespace
 
 CommandLine::CommandLine(int argc, char** argv)
-    : help(0), wantVersion(0), realTable(0), tableGiven(0) {
+    : help(0), wantVersion(0), realTable(0), tableGiven(0), windowWidth(0), windowHeight(0) {
   for (int i = 1; i < argc && error.empty(); ++i) {
     const char* value = nullptr;
     int words = 1;
@@ -128,6 +167,9 @@ CommandLine::CommandLine(int argc, char** argv)
       help = 1;
     } else if (std::strcmp(known->name, "--version") == 0) {
       wantVersion = 1;
+    } else if (std::strcmp(known->name, "-geometry") == 0) {
+      windowWidth = windowHeight = 0;
+      geometrySize(argv[i + 1], &windowWidth, &windowHeight);
     }
     if (known && known->takesValue) ++i;
   }

@@ -110,6 +110,43 @@ TEST(CommandLineTest, TableOptionChoosesTheTableAndLeavesGlutItsOwnOptions) {
   EXPECT_NE(CommandLine::usage().find("  x  "), std::string::npos);
 }
 
+// The window takes the size of the last -geometry when it gives one, as X reads the
+// text; without one (a place only, no geometry at all) the game's own size holds.
+TEST(CommandLineTest, GeometryGivesTheWindowsSizeOnlyWhenItHasOne) {
+  struct GeometryCase {
+    std::vector<const char*> args;
+    int width, height;  // 0 by 0: none given
+  };
+  const GeometryCase cases[] = {
+      {{}, 0, 0},
+      {{"-geometry", "1000x700+0+0"}, 1000, 700},
+      {{"-geometry", "640x480"}, 640, 480},
+      {{"-geometry", "=800X600-10+20"}, 800, 600},
+      {{"-geometry", "+30+40"}, 0, 0},
+      {{"-geometry", "-30-40"}, 0, 0},
+      {{"-geometry", "1000x"}, 0, 0},
+      {{"-geometry", "x700"}, 0, 0},
+      {{"-geometry", "1000"}, 0, 0},
+      {{"-geometry", "0x600"}, 0, 0},
+      {{"-geometry", "1000x700junk"}, 0, 0},
+      {{"-geometry", "1000x700+5"}, 0, 0},
+      {{"-geometry", ""}, 0, 0},
+      {{"-geometry", "300x200", "--table", "real", "-geometry", "1024x768"}, 1024, 768},
+      {{"-geometry", "300x200", "-geometry", "+1+1"}, 0, 0},
+      {{"-display", "-geometry", "-iconic"}, 0, 0},
+  };
+  for (const GeometryCase& c : cases) {
+    std::vector<char*> argv = argvOf(c.args);
+    std::string shown;
+    for (const char* a : c.args) shown += std::string(a) + " ";
+    SCOPED_TRACE(shown);
+    CommandLine line(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.windowWidth, c.width);
+    EXPECT_EQ(line.windowHeight, c.height);
+  }
+}
+
 std::string readBack(std::FILE* file) {
   std::rewind(file);
   std::string text;
