@@ -35,6 +35,17 @@ SimRun sim(const std::string& arguments, const std::string& input = "") {
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.file("out")), readFile(dir.file("err"))};
 }
 
+// Runs zelbar-sim through the shell with `input` on standard input and its standard
+// output sent where `output` says (a redirection: ">/dev/full", ">&-").
+SimRun simInto(const std::string& arguments, const std::string& input, const std::string& output) {
+  TempDir dir;
+  const std::string in = dir.write("in.json", input);
+  const std::string command = std::string("timeout -k 5 60 ") + ZELBAR_SIM_PATH + " " + arguments +
+                              " <" + in + " " + output + " 2>" + dir.file("err");
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", readFile(dir.file("err"))};
+}
+
 const char kTwoBalls[] =
     R"({"balls": [{"number": 0, "x": 22.08, "y": 22.0}, {"number": 1, "x": 22.08, "y": 66.0}],)"
     R"( "shot": {"aim": [0.0, 1.0], "speed": 100.0, "tip": [0.0, 0.0]}})";
@@ -169,6 +180,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "ball 0 is there twice"},
         BadInput{"number too big", R"({"balls": [{"number": 16, "x": 22, "y": 20}], )" SHOT "}",
                  "ball number 16 is not 0 to 15"},
+        BadInput{"number negative", R"({"balls": [{"number": -1, "x": 22, "y": 20}], )" SHOT "}",
+                 "ball number -1 is not 0 to 15"},
+        BadInput{"number the largest unsigned 64-bit",
+                 R"({"balls": [{"number": 18446744073709551615, "x": 22, "y": 20}], )" SHOT "}",
+                 "ball number 18446744073709551615 is not 0 to 15"},
+        BadInput{"number past the largest signed 64-bit",
+                 R"({"balls": [{"number": 9223372036854775808, "x": 22, "y": 20}], )" SHOT "}",
+                 "ball number 9223372036854775808 is not 0 to 15"},
+        BadInput{"number the smallest signed 64-bit",
+                 R"({"balls": [{"number": -9223372036854775808, "x": 22, "y": 20}], )" SHOT "}",
+                 "ball number -9223372036854775808 is not 0 to 15"},
         BadInput{"number not whole", R"({"balls": [{"number": 1.5, "x": 22, "y": 20}], )" SHOT "}",
                  "ball 1 of the list has no whole \"number\""},
         BadInput{"no x", R"({"balls": [{"number": 0, "y": 20}], )" SHOT "}", "ball 1 of the list has no \"x\""},
@@ -183,11 +205,46 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"trace not true or false", R"({"shot": {"aim": [0, 1], "speed": 1}, "trace": 1})",
                  "\"trace\" is not true or false"}));
 
-TEST(ZelbarSim, AMissingFileIsBadInput) {
-  const SimRun r = sim("/nonexistent/scene.json");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "zelbar-sim: cannot read /nonexistent/scene.json\n");
+// A FILE that can't be read: objtool's form, the name quoted and the system's reason.
+TEST(ZelbarSim, AFileThatCantBeReadGivesTheSystemsReason) {
+  TempDir dir;
+  const std::string folder = dir.path();
+  struct Unreadable {
+    std::string file;
+    std::string message;
+  };
+  const Unreadable cases[] = {
+      {"/nonexistent/scene.json", "can't read \"/nonexistent/scene.json\": No such file or directory"},
+      {folder, "can't read \"" + folder + "\": Is a directory"},
+      {"/nonexistent/\x1b]0;owned\x07.json",
+       "can't read \"/nonexistent/\\x1b]0;owned\\x07.json\": No such file or directory"},
+  };
+  for (const Unreadable& c : cases) {
+    SCOPED_TRACE(c.file);
+    const SimRun r = sim("'" + c.file + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "zelbar-sim: " + c.message + "\n");
+  }
+}
+
+// Output that is lost (a full device, a closed standard output) is a failure with the
+// reason, whatever was asked for.
+TEST(ZelbarSim, LostOutputExitsOneWithTheReason) {
+  struct Lost {
+    const char* redirect;
+    const char* reason;
+  };
+  const Lost places[] = {{">/dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
+  const char* const runs[] = {"", "--table", "--help", "--version"};
+  for (const Lost& place : places) {
+    for (const char* arguments : runs) {
+      SCOPED_TRACE(std::string("zelbar-sim ") + arguments + " " + place.redirect);
+      const SimRun r = simInto(arguments, kTwoBalls, place.redirect);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, std::string("zelbar-sim: can't write standard output: ") + place.reason + "\n");
+    }
+  }
 }
 
 TEST(ZelbarSim, AnUnknownOptionIsAUsageError) {

@@ -2,6 +2,8 @@
 // of its own; writing with nlohmann-json, whose numbers round-trip exactly.
 #include "tools/zelbar_sim/scene_json.h"
 
+#include <cstdint>
+
 #include "physics/rack.h"
 
 namespace zelbar_sim {
@@ -71,12 +73,15 @@ bool readScene(const std::string& text, Scene* scene, std::string* error) {
         *error = where + " has no whole \"number\"";
         return false;
       }
-      const long long value = n->get<long long>();
-      if (value < 0 || value > 15) {
-        *error = "ball number " + std::to_string(value) + " is not 0 to 15";
+      // Beyond the signed 64-bit range JSON numbers are unsigned, so the range is
+      // checked on the kind the number has, and the message shows it as written.
+      const bool inRange = n->is_number_unsigned() ? n->get<std::uint64_t>() <= 15
+                                                    : n->get<std::int64_t>() >= 0 && n->get<std::int64_t>() <= 15;
+      if (!inRange) {
+        *error = "ball number " + n->dump() + " is not 0 to 15";
         return false;
       }
-      state.number = static_cast<int>(value);
+      state.number = n->get<int>();
       if (!number(b, "x", where, &state.position.x, error) ||
           !number(b, "y", where, &state.position.y, error)) {
         return false;

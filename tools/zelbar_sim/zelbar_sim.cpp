@@ -1,12 +1,14 @@
 // zelbar-sim: plays one stroke on the real table from a JSON scene and writes the
 // shot's events and the final table as JSON; or writes the table's geometry.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <cstring>
 #include <string>
 
+#include "model/model.h"
 #include "physics/simulator.h"
 #include "tools/zelbar_sim/scene_json.h"
 
@@ -45,6 +47,49 @@ int fail(const std::string& why) {
   return 1;
 }
 
+// objtool's forms: a file's name quoted as the model library quotes names (nothing in
+// it can reach the terminal as a control), then the system's reason; exit status 1.
+std::string quoted(const std::string& path) { return "\"" + glmMessageName(path) + "\""; }
+
+int failure(const std::string& what, int error) { return fail(what + ": " + std::strerror(error)); }
+
+// The result is all the program gives: losing any of it (a full disk, a closed
+// standard output) is a failure with the reason. errno is cleared before the writing,
+// so a write that failed before this flush still names its own reason.
+int standardOutputStatus() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  return failure("can't write standard output", errno != 0 ? errno : EIO);
+}
+
+// All of fd into *text; false with errno set when a read fails (a folder: EISDIR).
+bool readAll(int fd, std::string* text) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got == 0) return true;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text->append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// The scene's text from path ("" or "-": standard input); false after the message.
+bool readInput(const std::string& path, std::string* text) {
+  if (path.empty() || path == "-") {
+    if (readAll(STDIN_FILENO, text)) return true;
+    failure("can't read standard input", errno);
+    return false;
+  }
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool read = fd >= 0 && readAll(fd, text);
+  const int why = errno;
+  if (fd >= 0) close(fd);
+  if (!read) failure("can't read " + quoted(path), why);
+  return read;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,12 +98,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help") {
+      errno = 0;
       std::printf("%s\n\n%s\n", kUsage, kHelp);
-      return 0;
+      return standardOutputStatus();
     }
     if (arg == "--version") {
+      errno = 0;
       std::printf("zelbar-sim %s\n", ZELBAR_VERSION);
-      return 0;
+      return standardOutputStatus();
     }
     if (arg == "--table") {
       table = true;
@@ -73,20 +120,13 @@ int main(int argc, char** argv) {
   physics::Simulator simulator;
   if (table) {
     if (!path.empty()) return usageError("--table takes no input file");
-    std::printf("%s\n", zelbar_sim::tableJson(simulator.table()).dump().c_str());
-    return 0;
+    const std::string out = zelbar_sim::tableJson(simulator.table()).dump();
+    errno = 0;
+    std::printf("%s\n", out.c_str());
+    return standardOutputStatus();
   }
   std::string text;
-  if (path.empty() || path == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("cannot read " + path);
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad()) return fail("cannot read " + path);
-    text = all.str();
-  }
+  if (!readInput(path, &text)) return 1;
   zelbar_sim::Scene scene;
   std::string error;
   if (!zelbar_sim::readScene(text, &scene, &error)) return fail(error);
@@ -94,7 +134,8 @@ int main(int argc, char** argv) {
   if (!error.empty()) return fail(error);
   const physics::Shot shot = simulator.play(scene.balls, scene.stroke);
   const std::string out = zelbar_sim::shotJson(shot, scene.trace).dump();
+  errno = 0;
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fputc('\n', stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return standardOutputStatus();
 }
