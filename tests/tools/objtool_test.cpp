@@ -456,6 +456,18 @@ TEST(Objtool, ConvertWithStandardOutputClosed) {
   }
 }
 
+// Memory running out is one line and status 1, never an abort: standard input that
+// never ends, read under a memory limit.
+TEST(Objtool, RunningOutOfMemoryIsOneLine) {
+  for (const char* command : {"info -", "convert - /dev/null"}) {
+    SCOPED_TRACE(command);
+    ToolRun r = script("ulimit -v 400000; $OBJTOOL " + std::string(command) + " < /dev/zero");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "objtool: out of memory\n");
+  }
+}
+
 // A program whose result is its standard output fails when that output is lost.
 struct FullOutput {
   const char* name;

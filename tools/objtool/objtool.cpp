@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "model/model.h"
@@ -241,9 +242,7 @@ int convert(const CommandLine& line) {
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   CommandLine line;
   if (!line.parse(argc, argv)) return usageError(line.why());
   switch (line.command()) {
@@ -259,4 +258,18 @@ int main(int argc, char** argv) {
       return convert(line);
   }
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Input of any size is taken (a model may be huge), so memory can run out anywhere in
+  // reading or converting: one line, not an abort with a core.
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fflush(stdout);
+    std::fputs("objtool: out of memory\n", stderr);
+    return 1;
+  }
 }
