@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "model/model.h"
@@ -61,38 +62,43 @@ int standardOutputStatus() {
   return failure("can't write standard output", errno != 0 ? errno : EIO);
 }
 
-// All of fd into *text; false with errno set when a read fails (a folder: EISDIR).
-bool readAll(int fd, std::string* text) {
+// A scene is a few hundred bytes, a traced one in a pretty layout a few kilobytes; past
+// this, input is no scene (/dev/zero, a wrong file) and reading on would only grow.
+constexpr std::size_t kMaxInput = 1 << 20;
+constexpr const char* kTooLarge = "larger than 1 MiB, the most a scene may be";
+
+enum class Read { kAll, kFailed, kTooLarge };
+
+// All of fd, up to kMaxInput bytes, into *text; kFailed with errno set when a read
+// fails (a folder: EISDIR).
+Read readAll(int fd, std::string* text) {
   char buffer[65536];
   for (;;) {
     const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got == 0) return true;
+    if (got == 0) return Read::kAll;
     if (got < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return Read::kFailed;
     }
+    if (text->size() + static_cast<std::size_t>(got) > kMaxInput) return Read::kTooLarge;
     text->append(buffer, static_cast<std::size_t>(got));
   }
 }
 
 // The scene's text from path ("" or "-": standard input); false after the message.
 bool readInput(const std::string& path, std::string* text) {
-  if (path.empty() || path == "-") {
-    if (readAll(STDIN_FILENO, text)) return true;
-    failure("can't read standard input", errno);
-    return false;
-  }
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  const bool read = fd >= 0 && readAll(fd, text);
+  const bool standardInput = path.empty() || path == "-";
+  const std::string what = standardInput ? "can't read standard input" : "can't read " + quoted(path);
+  const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const Read read = fd >= 0 ? readAll(fd, text) : Read::kFailed;
   const int why = errno;
-  if (fd >= 0) close(fd);
-  if (!read) failure("can't read " + quoted(path), why);
-  return read;
+  if (fd >= 0 && !standardInput) close(fd);
+  if (read == Read::kFailed) failure(what, why);
+  if (read == Read::kTooLarge) fail(what + ": " + kTooLarge);
+  return read == Read::kAll;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   std::string path;
   bool table = false;
   for (int i = 1; i < argc; ++i) {
@@ -138,4 +144,16 @@ int main(int argc, char** argv) {
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fputc('\n', stdout);
   return standardOutputStatus();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The input is bounded, but memory may be too (ulimit, a container): one line, not an
+  // abort with a core.
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return fail("out of memory");
+  }
 }
