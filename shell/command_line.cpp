@@ -1,6 +1,8 @@
 // The game's options, read and answered before GLUT starts.
 #include "shell/command_line.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/model.h"
 #include "platform/data_folder.h"
 
 namespace {
@@ -64,6 +67,11 @@ constexpr const char* kUsageLine =
     "Usage: zelbar [GLUT options] [--table classic|real] | --help | --version\n"
     "Try 'zelbar --help' for the controls and where the art is looked for.\n";
 
+// Folder names come from the environment, the file system and the executable's path,
+// and may hold anything: they reach the terminal as the game's other messages quote
+// names, so that none can move the cursor or retitle the terminal.
+std::string shown(const std::string& name) { return glmMessageName(name); }
+
 std::string workingDirectory() {
   std::error_code ec;
   std::filesystem::path here = std::filesystem::current_path(ec);
@@ -89,10 +97,47 @@ bool tableOption(int argc, char** argv, int i, const char** value, int* words) {
   return true;
 }
 
+// A run of digits at *text, moved past; false when there is none. Clamped, as no
+// window is that large anyway.
+bool readNumber(const char** text, long* value) {
+  if (!std::isdigit(static_cast<unsigned char>(**text))) return false;
+  *value = 0;
+  for (; std::isdigit(static_cast<unsigned char>(**text)); ++*text) {
+    *value = std::min(*value * 10 + (**text - '0'), 1L << 20);
+  }
+  return true;
+}
+
+// The size in an X geometry, "[=][W{xX}H][{+-}X{+-}Y]". GLUT reads the same text in
+// glutInit but makes up a size when the text has none, so the game must know whether
+// it has one. False for no size, a zero one, or text that is no geometry at all (which
+// X ignores as a whole).
+bool geometrySize(const char* text, int* width, int* height) {
+  long w = 0, h = 0, offset = 0;
+  bool sized = false;
+  if (*text == '=') ++text;
+  if (*text != '+' && *text != '-' && *text != 'x' && *text != 'X' && !readNumber(&text, &w)) return false;
+  if (*text == 'x' || *text == 'X') {
+    ++text;
+    if (!readNumber(&text, &h)) return false;
+    sized = w > 0 && h > 0;
+  }
+  if (*text == '+' || *text == '-') {
+    ++text;
+    if (!readNumber(&text, &offset) || (*text != '+' && *text != '-')) return false;
+    ++text;
+    if (!readNumber(&text, &offset)) return false;
+  }
+  if (*text != '\0' || !sized) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
 }  // namespace
 
 CommandLine::CommandLine(int argc, char** argv)
-    : help(0), wantVersion(0), realTable(0), tableGiven(0) {
+    : help(0), wantVersion(0), realTable(0), tableGiven(0), windowWidth(0), windowHeight(0) {
   for (int i = 1; i < argc && error.empty(); ++i) {
     const char* value = nullptr;
     int words = 1;
@@ -122,6 +167,9 @@ CommandLine::CommandLine(int argc, char** argv)
       help = 1;
     } else if (std::strcmp(known->name, "--version") == 0) {
       wantVersion = 1;
+    } else if (std::strcmp(known->name, "-geometry") == 0) {
+      windowWidth = windowHeight = 0;
+      geometrySize(argv[i + 1], &windowWidth, &windowHeight);
     }
     if (known && known->takesValue) ++i;
   }
@@ -170,14 +218,14 @@ std::string CommandLine::usage() {
   std::string text = kControls;
   text += "The art (table model, pictures, sounds) is read from the first of:\n";
   text += "  ZELBAR_DATA                      ";
-  text += fromEnvironment && *fromEnvironment ? fromEnvironment : "(not set)";
-  text += "\n  data/ in the working directory   " + here;
+  text += fromEnvironment && *fromEnvironment ? shown(fromEnvironment) : "(not set)";
+  text += "\n  data/ in the working directory   " + shown(here);
   text += DataFolder::workingDirectoryHoldsArt() ? "" : " (holds none of the art)";
-  text += "\n  the installed art folder         " + installed;
+  text += "\n  the installed art folder         " + shown(installed);
   text += installedThere ? "" : " (missing)";
   DataFolder now = DataFolder::find();
   text += "\nReading the art from: ";
-  text += now.source() == DataFolder::WORKING_DIRECTORY ? here : now.path();
+  text += shown(now.source() == DataFolder::WORKING_DIRECTORY ? here : now.path());
   text += "\n";
   return text;
 }
@@ -189,8 +237,8 @@ std::string CommandLine::artNotFound() {
   std::error_code ignored;
   std::string text = "zelbar: the game's art (pooltable.obj, intro.png, ...) was not found. Looked in:\n";
   text += "  ZELBAR_DATA (not set)\n";
-  text += "  " + workingDirectory() + "/data (holds none of the art)\n";
-  text += "  " + installed + (std::filesystem::is_directory(installed, ignored) ? "\n" : " (missing)\n");
+  text += "  " + shown(workingDirectory() + "/data") + " (holds none of the art)\n";
+  text += "  " + shown(installed) + (std::filesystem::is_directory(installed, ignored) ? "\n" : " (missing)\n");
   text += "Set ZELBAR_DATA to the folder that holds the art, or see 'zelbar --help'.\n";
   return text;
 }

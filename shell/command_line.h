@@ -36,6 +36,8 @@ class CommandLine {
   int wantVersion;    // --version was given
   int realTable;      // --table real: start on the real table (the last --table wins)
   int tableGiven;     // a --table option was given (else the player's setting holds)
+  int windowWidth;    // the size the last -geometry gives (WxH, both above 0), read as
+  int windowHeight;   // GLUT reads it; 0 by 0 when there is none (the game's own then)
   std::string error;  // the first usage error ("unknown option '-x'", a bad --table);
                       // empty when none
 };

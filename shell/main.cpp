@@ -78,7 +78,10 @@ int main(int argc, char** argv) {
   CommandLine::removeTableOptions(argc, argv);
   std::atexit(cleanup_at_exit);
   glutInit(&argc, argv);
-  game_window = new GameWindow("TORV - Zelbar v0.9", 600, 512, kDisplayMode, kCallbacks);
+  // A size given with -geometry is the window's; GLUT took only its place.
+  const int width = line.windowWidth > 0 ? line.windowWidth : 600;
+  const int height = line.windowWidth > 0 ? line.windowHeight : 512;
+  game_window = new GameWindow("TORV - Zelbar v0.9", width, height, kDisplayMode, kCallbacks);
   // The player's own files: the settings they chose last time (a --table given now
   // wins over the table kept there) and the best score. A broken one is reported once
   // here and replaced at the next save; neither stops the game.
