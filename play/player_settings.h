@@ -5,6 +5,9 @@
 //   table real
 //   mute 0
 //   aim-guide 1
+//   window 800 600 40 30
+// The window line (width, height, x, y in pixels) is there once the game has kept a
+// window; older files without it read as well.
 #pragma once
 
 #include <string>
@@ -28,4 +31,8 @@ class PlayerSettings {
   bool realTable = false;  // play on the real table
   bool mute = false;       // all sound off
   bool aimGuide = false;   // the aim guide is drawn
+  int windowWidth = 0;     // the window's size and place when the game last ended;
+  int windowHeight = 0;    // 0 by 0: none kept (the default size, GLUT's place)
+  int windowX = 0;
+  int windowY = 0;
 };

@@ -32,21 +32,33 @@ constexpr const char* kControls =
     "  w              wireframe on or off\n"
     "  t              ball pictures on or off\n"
     "  x              classic or real table (when the balls are at rest; re-racks)\n"
-    "  arrow keys     real table, Hit mode: move the cue tip's contact point (spin)\n"
-    "  g              real table: aim guide on or off\n"
-    "  u              real table: undo the last stroke (back to the rack)\n"
-    "  r              real table: replay the last shot\n"
     "  m              sound off or on\n"
     "  F1             the panel of these added keys\n"
-    "  drag a ball    real table, ball in hand (Table mode): place the cue ball\n"
     "  q, ESC         quit (exit status 1)\n"
     "  right button   menu\n"
+    "\n"
+    "On the real table:\n"
+    "  drag           sideways turns the aim (0.1 degree a pixel, with Shift 0.01),\n"
+    "                 down and up set the power; no drag strikes\n"
+    "  , .  < >       turn the aim by 0.1 (, .) or 0.01 (< >) degree\n"
+    "  PgUp PgDn      power up or down (with Shift, finer)\n"
+    "  Enter, SPACE   strike at the power set\n"
+    "  Backspace      call the stroke off\n"
+    "  arrow keys     move the cue tip's contact point (spin)\n"
+    "  v              next view: behind the cue, from above, orbit\n"
+    "  wheel, + -     zoom\n"
+    "  F11            fullscreen on or off\n"
+    "  g              aim guide on or off\n"
+    "  u              undo the last stroke (back to the rack)\n"
+    "  r              replay the last shot\n"
+    "  drag a ball    ball in hand: place the cue ball\n"
     "\n"
     "--table real starts on the real table (continuous-time physics with spin, played\n"
     "at real speed); --table classic, on the classic one. Without --table the game\n"
     "starts on the table played last (classic the first time). On the real table the\n"
     "menu's New Game, Practice and 2-Player start their games (see the README).\n"
-    "Settings (table, mute, aim guide) are kept in $XDG_CONFIG_HOME/zelbar/settings,\n"
+    "Settings (table, mute, aim guide, the window's size and place) are kept in\n"
+    "$XDG_CONFIG_HOME/zelbar/settings (-geometry wins over the kept window),\n"
     "the best one-player score in $XDG_DATA_HOME/zelbar/best-score.\n"
     "GLUT's own options (-display NAME, -geometry WxH+X+Y, -iconic, ...) work as usual.\n"
     "\n";
@@ -137,7 +149,7 @@ bool geometrySize(const char* text, int* width, int* height) {
 }  // namespace
 
 CommandLine::CommandLine(int argc, char** argv)
-    : help(0), wantVersion(0), realTable(0), tableGiven(0), windowWidth(0), windowHeight(0) {
+    : help(0), wantVersion(0), realTable(0), tableGiven(0), windowWidth(0), windowHeight(0), geometryGiven(0) {
   for (int i = 1; i < argc && error.empty(); ++i) {
     const char* value = nullptr;
     int words = 1;
@@ -169,6 +181,7 @@ CommandLine::CommandLine(int argc, char** argv)
       wantVersion = 1;
     } else if (std::strcmp(known->name, "-geometry") == 0) {
       windowWidth = windowHeight = 0;
+      geometryGiven = 1;
       geometrySize(argv[i + 1], &windowWidth, &windowHeight);
     }
     if (known && known->takesValue) ++i;

@@ -38,6 +38,8 @@ class CommandLine {
   int tableGiven;     // a --table option was given (else the player's setting holds)
   int windowWidth;    // the size the last -geometry gives (WxH, both above 0), read as
   int windowHeight;   // GLUT reads it; 0 by 0 when there is none (the game's own then)
+  int geometryGiven;  // a -geometry was given: it places (and maybe sizes) the window, not
+                      // the size and place kept from the last game
   std::string error;  // the first usage error ("unknown option '-x'", a bad --table);
                       // empty when none
 };

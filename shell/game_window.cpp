@@ -207,6 +207,8 @@ int GameWindow::menu(int value) {
       display();
       break;
     case kQuit:
+      // The window's size and place are kept for the next game.
+      saveSettings();
       std::exit(1);
     default:
       break;
@@ -367,8 +369,15 @@ void GameWindow::requestIdle(int on) {
 void GameWindow::saveSettings() {
   // A game started without the player's files (tests, tools) keeps nothing.
   if (settingsFile.path().empty()) return;
-  // Whatever was changed, the table in play is the one to come back to.
+  // Whatever was changed, the table in play is the one to come back to, and the
+  // window as it is (unless fullscreen: the window to come back to is the one before).
   settings.realTable = real->active();
+  if (!vanished && !glutGet(GLUT_FULL_SCREEN)) {
+    settings.windowWidth = glutGet(GLUT_WINDOW_WIDTH);
+    settings.windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
+    settings.windowX = glutGet(GLUT_WINDOW_X);
+    settings.windowY = glutGet(GLUT_WINDOW_Y);
+  }
   const std::string trouble = settings.save(settingsFile);
   if (!trouble.empty()) writeConsoleLine(stderr, (trouble + "\n").c_str());
 }

@@ -10,6 +10,7 @@
 #include "game/sound_player.h"
 #include "platform/console.h"
 #include "platform/user_file.h"
+#include "play/player_settings.h"
 #include "shell/command_line.h"
 #include "shell/game_window.h"
 #include "shell/real_table_controller.h"
@@ -78,16 +79,26 @@ int main(int argc, char** argv) {
   CommandLine::removeTableOptions(argc, argv);
   std::atexit(cleanup_at_exit);
   glutInit(&argc, argv);
-  // A size given with -geometry is the window's; GLUT took only its place.
-  const int width = line.windowWidth > 0 ? line.windowWidth : 600;
-  const int height = line.windowWidth > 0 ? line.windowHeight : 512;
-  game_window = new GameWindow("TORV - Zelbar v0.9", width, height, kDisplayMode, kCallbacks);
   // The player's own files: the settings they chose last time (a --table given now
-  // wins over the table kept there) and the best score. A broken one is reported once
-  // here and replaced at the next save; neither stops the game.
-  game_window->settingsFile = UserFile::locate(UserFile::CONFIG, "settings");
-  const std::string settingsTrouble = game_window->settings.load(game_window->settingsFile);
+  // wins over the table kept there, a -geometry over the window kept there) and the
+  // best score. A broken one is reported once here and replaced at the next save;
+  // neither stops the game.
+  const UserFile settingsFile = UserFile::locate(UserFile::CONFIG, "settings");
+  PlayerSettings settings;
+  const std::string settingsTrouble = settings.load(settingsFile);
   if (!settingsTrouble.empty()) writeConsoleLine(stderr, (settingsTrouble + "\n").c_str());
+  const bool keptWindow = !line.geometryGiven && settings.windowWidth > 0;
+  // A size given with -geometry is the window's; GLUT took only its place.
+  int width = line.windowWidth > 0 ? line.windowWidth : 600;
+  int height = line.windowWidth > 0 ? line.windowHeight : 512;
+  if (keptWindow) {
+    width = settings.windowWidth;
+    height = settings.windowHeight;
+    glutInitWindowPosition(settings.windowX, settings.windowY);
+  }
+  game_window = new GameWindow("TORV - Zelbar v0.9", width, height, kDisplayMode, kCallbacks);
+  game_window->settingsFile = settingsFile;
+  game_window->settings = settings;
   const std::string bestTrouble = game_window->realTable()->loadBest();
   if (!bestTrouble.empty()) writeConsoleLine(stderr, (bestTrouble + "\n").c_str());
   game_window->realTable()->setGuide(game_window->settings.aimGuide);

@@ -494,10 +494,14 @@ TEST_F(RealGameWindow, EverySaveOfTheSettingsKeepsTheTableInPlay) {
   zelbar_test::TempDir dir;
   window->settingsFile = UserFile(dir.file("settings"));
   window->keyboard('m', 0, 0);
-  EXPECT_EQ(zelbar_test::readFile(dir.file("settings")), "zelbar-settings 1\ntable real\nmute 1\naim-guide 0\n");
+  const std::string window600x512 = "window 600 512 " + std::to_string(glutGet(GLUT_WINDOW_X)) + " " +
+                                    std::to_string(glutGet(GLUT_WINDOW_Y)) + "\n";
+  EXPECT_EQ(zelbar_test::readFile(dir.file("settings")),
+            "zelbar-settings 1\ntable real\nmute 1\naim-guide 0\n" + window600x512);
   window->keyboard('x', 0, 0);
   window->keyboard('g', 0, 0);
-  EXPECT_EQ(zelbar_test::readFile(dir.file("settings")), "zelbar-settings 1\ntable classic\nmute 1\naim-guide 1\n");
+  EXPECT_EQ(zelbar_test::readFile(dir.file("settings")),
+            "zelbar-settings 1\ntable classic\nmute 1\naim-guide 1\n" + window600x512);
 }
 
 // Aiming turns the cue and never strikes, whatever the drag's drift; the power is set
