@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "physics/stroke.h"
+#include "physics/physics.h"
 
 class BallRack;
 class RealGame;

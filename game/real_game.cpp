@@ -7,7 +7,7 @@
 #include "game/real_table.h"
 #include "game/shot_summary.h"
 #include "game/table_measures.h"
-#include "physics/rack.h"
+#include "physics/physics.h"
 
 namespace {
 

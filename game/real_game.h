@@ -11,8 +11,7 @@
 #include "game/best_score.h"
 #include "game/eight_ball.h"
 #include "game/single_player.h"
-#include "physics/ball_state.h"
-#include "physics/stroke.h"
+#include "physics/physics.h"
 #include "platform/user_file.h"
 
 class RealTable;

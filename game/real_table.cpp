@@ -7,7 +7,7 @@
 #include "game/ball_rack.h"
 #include "game/sound_player.h"
 #include "game/table_measures.h"
-#include "physics/rack.h"
+#include "physics/physics.h"
 #include "views/status_bar.h"
 
 namespace {

@@ -11,10 +11,7 @@
 #include <vector>
 
 #include "game/shot_sounds.h"
-#include "physics/ball_state.h"
-#include "physics/shot.h"
-#include "physics/simulator.h"
-#include "physics/stroke.h"
+#include "physics/physics.h"
 
 class BallRack;
 

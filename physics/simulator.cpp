@@ -1,14 +1,13 @@
 // Checking a scene and playing a stroke: the strike, then the event engine.
-#include "physics/simulator.h"
+#include "physics/physics.h"
 
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include "physics/ball_motion.h"
-#include "physics/collision_models.h"
-#include "physics/event_engine.h"
-#include "physics/parameters.h"
+#include "physics/internal/ball_motion.h"
+#include "physics/internal/collision_models.h"
+#include "physics/internal/event_engine.h"
 
 namespace physics {
 

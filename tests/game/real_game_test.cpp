@@ -6,7 +6,7 @@
 
 #include "game/real_game.h"
 #include "game/real_table.h"
-#include "physics/rack.h"
+#include "physics/physics.h"
 #include "platform/user_file.h"
 #include "tests/support/temp_dir.h"
 

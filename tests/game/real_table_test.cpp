@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "game/shot_sounds.h"
-#include "physics/rack.h"
-#include "physics/simulator.h"
+#include "physics/physics.h"
 #include "tests/game/sound_scope.h"
 
 namespace {

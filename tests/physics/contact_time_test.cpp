@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "physics/contact_time.h"
+#include "physics/internal/contact_time.h"
 #include "tests/support/random_scenes.h"
 
 namespace {

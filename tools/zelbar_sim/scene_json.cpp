@@ -2,7 +2,7 @@
 // of its own; writing with nlohmann-json, whose numbers round-trip exactly.
 #include "tools/zelbar_sim/scene_json.h"
 
-#include "physics/rack.h"
+#include "physics/physics.h"
 
 namespace zelbar_sim {
 

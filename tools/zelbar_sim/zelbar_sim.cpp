@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "physics/simulator.h"
+#include "physics/physics.h"
 #include "tools/zelbar_sim/scene_json.h"
 
 namespace {

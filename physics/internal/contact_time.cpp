@@ -1,6 +1,6 @@
 // Root isolation by turning points: between two neighbouring roots of p' the
 // polynomial is monotone, so a sign change there brackets exactly one root.
-#include "physics/contact_time.h"
+#include "physics/internal/contact_time.h"
 
 #include <cmath>
 #include <limits>

@@ -7,9 +7,7 @@
 
 #include <vector>
 
-#include "physics/ball_state.h"
-#include "physics/event.h"
-#include "physics/table_geometry.h"
+#include "physics/physics.h"
 
 namespace physics {
 

@@ -1,16 +1,16 @@
 // The evolution loop. Times are absolute (seconds since the strike); every ball's state
 // is kept at the current time, so the gap polynomials of a pair start from both balls'
 // states as they are now.
-#include "physics/event_engine.h"
+#include "physics/internal/event_engine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "physics/ball_motion.h"
-#include "physics/collision_models.h"
-#include "physics/contact_time.h"
-#include "physics/parameters.h"
+#include "physics/internal/ball_motion.h"
+#include "physics/internal/collision_models.h"
+#include "physics/internal/contact_time.h"
+#include "physics/physics.h"
 
 namespace physics {
 
