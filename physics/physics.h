@@ -49,7 +49,8 @@ inline double planarLength(Vec3 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
 /// Every physical constant of the real table, with its unit and where its value comes
 /// from. Masses are in kilograms, although no result depends on the mass (every force
-/// in the models is proportional to it).
+/// in the models is proportional to it). The engine's numerical choices (what counts
+/// as touching, at rest or resting contact) are no physics: they are the engine's own.
 namespace parameters {
 
 /// Ball radius, table units. WPA equipment specifications: 2.25 in diameter.
@@ -111,24 +112,6 @@ constexpr double kRollDeceleration = kRollingFriction * kGravity;
 /// Decay of the spin about the vertical, radians per second squared.
 constexpr double kSpinDecay = 2.5 * kSpinningFriction * kGravity / kBallRadius;
 
-/// A numerical choice, not a measured value: two balls, or a ball and a cushion, that
-/// friction presses together so hard that all their remaining rebounds (each e times the
-/// last) would be over within this many seconds move on in contact instead (an endless
-/// series of ever smaller rebounds has a limit: resting contact). The rebounds given up
-/// are invisible: at most 0.02 in/s apart for sliding balls.
-constexpr double kCollapseTime = 0.01;
-
-/// When two balls settle into resting contact as above, every ball touching them (and
-/// those touching these, on) whose velocity differs from its neighbour's by less than
-/// this, in table units per second, joins them: a cluster of balls at rest against each
-/// other moves on as one instead of settling pair by pair without end.
-constexpr double kClusterSpeed = 0.02;
-
-/// Speeds below this (table units per second) and spins below kRestSpin (radians per
-/// second) count as zero when a ball's motion is classified after a collision: far
-/// below anything visible (a ball at 1e-9 in/s would need 30 years for an inch).
-constexpr double kRestSpeed = 1e-9;
-constexpr double kRestSpin = 1e-9;
 
 }  // namespace parameters
 

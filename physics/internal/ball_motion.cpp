@@ -5,11 +5,14 @@
 #include <cmath>
 #include <limits>
 
+#include "physics/internal/tolerances.h"
 #include "physics/physics.h"
 
 namespace physics {
 
 using namespace parameters;
+using tolerances::kRestSpeed;
+using tolerances::kRestSpin;
 
 namespace {
 

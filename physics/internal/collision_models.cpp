@@ -6,11 +6,13 @@
 #include <cmath>
 
 #include "physics/internal/ball_motion.h"
+#include "physics/internal/tolerances.h"
 #include "physics/physics.h"
 
 namespace physics {
 
 using namespace parameters;
+using tolerances::kCollapseTime;
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "physics/internal/tolerances.h"
+
 namespace physics {
 namespace {
 
@@ -26,7 +28,7 @@ double polish(const double* c, int deg, double lo, double hi, double flo, double
   double t = lo - flo * (hi - lo) / (fhi - flo);
   if (!(t > lo && t < hi)) t = 0.5 * (lo + hi);
   double lastStep = hi - lo;
-  for (int iter = 0; iter < 100; ++iter) {
+  for (int iter = 0; iter < tolerances::kPolishSteps; ++iter) {
     const double f = eval(c, deg, t);
     if (f == 0) return t;
     if ((f < 0) == rising) {
@@ -38,11 +40,11 @@ double polish(const double* c, int deg, double lo, double hi, double flo, double
     double next = df != 0 ? t - f / df : 0.5 * (lo + hi);
     if (!(next > lo && next < hi) || std::fabs(next - t) > 0.5 * lastStep) next = 0.5 * (lo + hi);
     lastStep = std::fabs(next - t);
-    if (next == t || lastStep <= 4 * std::numeric_limits<double>::epsilon() * std::fabs(t)) {
+    if (next == t || lastStep <= tolerances::kPolishStep * std::fabs(t)) {
       return next;
     }
     t = next;
-    if (hi - lo <= 2 * std::numeric_limits<double>::epsilon() * std::fabs(hi)) break;
+    if (hi - lo <= tolerances::kPolishBracket * std::fabs(hi)) break;
   }
   return t;
 }
@@ -117,7 +119,7 @@ double firstContactQuadratic(const double* c, int deg, double horizon, double to
     const double slope = c[1] + 2 * c[2] * t;
     if (!(slope < 0)) return kInf;
     const double polished = t - eval(c, 2, t) / slope;
-    if (std::fabs(polished - t) < 1e-9 * (1 + t)) t = polished;
+    if (std::fabs(polished - t) < tolerances::kNewtonAgreement * (1 + t)) t = polished;
   }
   if (!(t >= 0 && t <= horizon)) return kInf;
   return t;
@@ -181,8 +183,8 @@ bool mayReach(double d0x, double d0y, double vx, double vy, double ax, double ay
   const double c1 = (p2x - p1x) * (-p1y) - (p2y - p1y) * (-p1x);
   const double c2 = (p0x - p2x) * (-p2y) - (p0y - p2y) * (-p2x);
   if ((c0 >= 0 && c1 >= 0 && c2 >= 0) || (c0 <= 0 && c1 <= 0 && c2 <= 0)) return true;
-  // Otherwise its nearest point lies on an edge. The allowance covers rounding.
-  const double r2 = reach * reach * (1 + 1e-9) + 1e-9;
+  // Otherwise its nearest point lies on an edge.
+  const double r2 = reach * reach * (1 + tolerances::kReachRelative) + tolerances::kReachSquared;
   return segmentDistanceSquared(p0x, p0y, p1x, p1y) <= r2 || segmentDistanceSquared(p1x, p1y, p2x, p2y) <= r2 ||
          segmentDistanceSquared(p2x, p2y, p0x, p0y) <= r2;
 }

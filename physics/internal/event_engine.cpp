@@ -10,28 +10,17 @@
 #include "physics/internal/ball_motion.h"
 #include "physics/internal/collision_models.h"
 #include "physics/internal/contact_time.h"
+#include "physics/internal/tolerances.h"
 #include "physics/physics.h"
 
 namespace physics {
 
 using parameters::kBallRadius;
+using namespace tolerances;
 
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-// How close (in squared table units for the quartics, in table units for the lines) a
-// pair or a ball and a cushion count as touching: rounding of positions that were
-// exactly in contact, far below anything that shows.
-constexpr double kTouchSquared = 1e-9;
-constexpr double kTouchLine = 1e-10;
-// How fast a touching pair must close to count as closing (the gap's rate, squared table
-// units or table units per second): about 1e-9 table units per second, as kRestSpeed.
-constexpr double kCreepSquared = 5e-9;
-constexpr double kCreepLine = 1e-9;
-// A shot that would take more events than this has gone wrong; the loop stops there.
-constexpr std::size_t kMaxEvents = 200000;
-// Collisions of one pair at one instant before it is taken as resting contact.
-constexpr int kMaxRepeats = 16;
 
 bool moving(const BallState& b) {
   return b.motion == Motion::kSliding || b.motion == Motion::kRolling;
@@ -176,9 +165,7 @@ int EventEngine::cluster(int i, int j, int* members) const {
   members[count++] = i;
   members[count++] = j;
   in[i] = in[j] = true;
-  // The touch allowance is looser than for contact times: balls in resting contact sit
-  // within rounding of each other, grown by the steps of their settling.
-  const double touch = 4 * kBallRadius * kBallRadius + 1e-6;
+  const double touch = 4 * kBallRadius * kBallRadius + kClusterTouchSquared;
   for (int k = 0; k < count; ++k) {
     const BallState& m = ball_[members[k]];
     for (int n = 0; n < count_; ++n) {
@@ -187,7 +174,7 @@ int EventEngine::cluster(int i, int j, int* members) const {
       const Vec3 d = b.position - m.position;
       const Vec3 dv = b.velocity - m.velocity;
       if (d.x * d.x + d.y * d.y <= touch &&
-          dv.x * dv.x + dv.y * dv.y <= parameters::kClusterSpeed * parameters::kClusterSpeed) {
+          dv.x * dv.x + dv.y * dv.y <= kClusterSpeed * kClusterSpeed) {
         members[count++] = n;
         in[n] = true;
       }
@@ -285,7 +272,7 @@ void EventEngine::run(const std::vector<BallState>& balls, const Event& first,
         // A contact without closing speed is resting contact; so is a pair that meets
         // again and again at one instant (a guard: rounding can keep a shut pair's gap
         // polynomial closing while no impulse changes a bit).
-        if (e.impactSpeed < parameters::kRestSpeed || ++pairRepeats_[bi][bj] > kMaxRepeats ||
+        if (e.impactSpeed < kRestSpeed || ++pairRepeats_[bi][bj] > kMaxRepeats ||
             collapses(b, o)) {
           int members[kMaxBalls];
           clusterCount = cluster(bi, bj, members);
