@@ -91,16 +91,33 @@ int rootsInside(const double* c, int deg, double lo, double hi, double* out) {
   return n;
 }
 
+// The touching rule, for every gap: one that starts (`start`, c[0]) at most `touch`
+// above zero touches now. Touching, it is a contact now when it closes (`slope`, c[1])
+// faster than `creep` (slower is rounding of a pair at rest against each other), or
+// when it is pressed shut: it does not open, and `ahead()`, its value where its fall
+// ends, is below -touch. Otherwise a touching gap waits for the gap to open. (`ahead`
+// is asked only when needed: for most touching gaps the slope alone decides.)
+bool touching(double start, double touch) { return start <= touch; }
+template <typename Ahead>
+bool contactWhileTouching(double slope, double touch, double creep, Ahead ahead) {
+  return slope < -creep || (slope <= 0 && ahead() < -touch);
+}
+
 // firstContact for a line or a parabola (a ball and a straight cushion): the roots in
 // closed form, the one where the gap falls (the first for an upward parabola, the
 // second for a downward one) polished by a Newton step.
 double firstContactQuadratic(const double* c, int deg, double horizon, double touch, double creep) {
-  if (c[0] <= touch) {
-    if (c[1] < -creep) return 0;
-    // Shut: pressed when it falls below -touch before it turns or the horizon ends.
-    const double turn = deg == 2 && c[2] < 0 ? std::min(horizon, -c[1] / (2 * c[2])) : horizon;
-    if (c[1] <= 0 && deg == 2 && c[2] < 0 && eval(c, 2, std::max(turn, 0.0)) < -touch) return 0;
-    if (c[1] <= 0 && deg == 1 && eval(c, 1, horizon) < -touch) return 0;
+  const bool touchingNow = touching(c[0], touch);
+  if (touchingNow) {
+    // Where the fall ends: for a line at the horizon; for a downward parabola at its
+    // turn, clipped to [0, horizon] (with the gap not opening, that is the start); an
+    // upward parabola turns back up and is not taken as pressed.
+    const auto ahead = [&] {
+      if (deg == 1) return eval(c, 1, horizon);
+      if (!(c[2] < 0)) return kInf;
+      return eval(c, 2, std::max(std::min(horizon, -c[1] / (2 * c[2])), 0.0));
+    };
+    if (contactWhileTouching(c[1], touch, creep, ahead)) return 0;
   }
   double t;
   if (deg == 1) {
@@ -115,7 +132,7 @@ double firstContactQuadratic(const double* c, int deg, double horizon, double to
     if (r1 > r2) std::swap(r1, r2);
     t = c[2] > 0 ? r1 : r2;
     // A touching pair that opens and never comes back.
-    if (c[0] <= touch && c[2] > 0) return kInf;
+    if (touchingNow && c[2] > 0) return kInf;
     const double slope = c[1] + 2 * c[2] * t;
     if (!(slope < 0)) return kInf;
     const double polished = t - eval(c, 2, t) / slope;
@@ -140,10 +157,9 @@ double firstContact(const double c[5], double horizon, double touch, double cree
   for (int k = 0; k <= nt; ++k) {
     const double b = k < nt ? turns[k] : horizon;
     const double fb = eval(c, deg, b);
-    if (k == 0 && fa <= touch) {
-      // Touching now: a contact if closing now, or pressed together without closing
-      // speed (the gap shrinks beyond rounding); otherwise wait for the gap to open.
-      if (c[1] < -creep || (c[1] <= 0 && fb < -touch)) return 0;
+    if (k == 0 && touching(fa, touch)) {
+      // The fall ends at the first turn or the horizon, b.
+      if (contactWhileTouching(c[1], touch, creep, [fb] { return fb; })) return 0;
     } else if (fa > 0 && fb <= 0) {
       return polish(c, deg, a, b, fa, fb);
     } else if (fa <= 0 && fb < -touch) {
