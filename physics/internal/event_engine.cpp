@@ -26,6 +26,45 @@ bool moving(const BallState& b) {
   return b.motion == Motion::kSliding || b.motion == Motion::kRolling;
 }
 
+// A ball's path until its motion changes: p + v t + a t^2 / 2 for t in [0, horizon].
+struct Path {
+  Vec3 p, v, a;
+  double horizon;
+};
+
+// Seconds until `path` first comes within `reach` of the point q while closing, by the
+// touching rule with `touch` and `creep`; infinity when not before the horizon. A
+// cushion's end point, or a pocket's drop circle about its centre. Inline: it runs for
+// every corner and pocket near a moving ball's path after every event.
+inline double timeToPoint(const Path& path, Vec3 q, double reach, double touch, double creep) {
+  const Vec3 p = path.p, v = path.v, a = path.a;
+  if (!mayReach(p.x - q.x, p.y - q.y, v.x, v.y, a.x, a.y, reach, path.horizon)) return kInf;
+  double c[5];
+  gapPolynomial(p.x - q.x, p.y - q.y, v.x, v.y, a.x, a.y, reach, c);
+  return firstContact(c, path.horizon, touch, creep);
+}
+
+// The same for the line through a cushion's nose or jaw, met from its inward side.
+double timeToLine(const Path& path, const CushionSegment& s, double r) {
+  const Vec3 n = s.inward;
+  double c[5];
+  c[0] = dot(n, path.p - s.a) - r;
+  c[1] = dot(n, path.v);
+  c[2] = 0.5 * dot(n, path.a);
+  c[3] = c[4] = 0;
+  return firstContact(c, path.horizon, kTouchLine, kCreepLine);
+}
+
+// Whether ball b, moved on by t seconds, meets the line of s between its ends: past
+// them the end points, the corners, take over.
+bool onSegment(const BallState& b, const CushionSegment& s, double t) {
+  BallState at = b;
+  advance(at, t);
+  const Vec3 along = s.b - s.a;
+  const double u = dot(at.position - s.a, along);
+  return u >= 0 && u <= dot(along, along);
+}
+
 // Least and greatest of p + v t + a t^2 / 2 over t in [0, h].
 void span(double p, double v, double a, double h, double& lo, double& hi) {
   const double end = p + (v + 0.5 * a * h) * h;
@@ -44,13 +83,21 @@ void span(double p, double v, double a, double h, double& lo, double& hi) {
 }  // namespace
 
 EventEngine::EventEngine(const TableGeometry& table) : table_(table) {
+  cushions_.reserve(table_.cushions.size());
   for (const CushionSegment& s : table_.cushions) {
+    cushions_.push_back({s, {std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::max(s.a.x, s.b.x),
+                             std::max(s.a.y, s.b.y)}});
     for (const Vec3& p : {s.a, s.b}) {
       bool known = false;
       for (const Vec3& q : corners_) known = known || (q.x == p.x && q.y == p.y);
       if (!known) corners_.push_back(p);
     }
   }
+}
+
+bool EventEngine::mayMeet(const Box& path, const Box& thing, double reach) {
+  return !(thing.x1 + reach < path.x0 || thing.x0 - reach > path.x1 || thing.y1 + reach < path.y0 ||
+           thing.y0 - reach > path.y1);
 }
 
 EventEngine::Box EventEngine::pathBox(int i, double horizon) const {
@@ -82,56 +129,34 @@ void EventEngine::recompute(int i) {
   if (!moving(b)) return;
   const Box& box = box_[i];
   const double r = kBallRadius;
-  const Vec3 p = b.position, v = b.velocity, a = accel_[i];
+  const Path path{b.position, b.velocity, accel_[i], horizon};
   double best = kInf;
   int which = -1;
-  double c[5];
-  for (std::size_t k = 0; k < table_.cushions.size(); ++k) {
-    const CushionSegment& s = table_.cushions[k];
-    if (std::max(s.a.x, s.b.x) + r < box.x0 || std::min(s.a.x, s.b.x) - r > box.x1 ||
-        std::max(s.a.y, s.b.y) + r < box.y0 || std::min(s.a.y, s.b.y) - r > box.y1) {
-      continue;
-    }
-    const Vec3 n = s.inward;
-    c[0] = dot(n, p - s.a) - r;
-    c[1] = dot(n, v);
-    c[2] = 0.5 * dot(n, a);
-    c[3] = c[4] = 0;
-    const double t = firstContact(c, horizon, kTouchLine, kCreepLine);
-    if (t < best) {
-      // The line is met only where the segment is; past its ends the corners take over.
-      BallState at = b;
-      advance(at, t);
-      const Vec3 along = s.b - s.a;
-      const double u = dot(at.position - s.a, along);
-      if (u >= 0 && u <= dot(along, along)) {
-        best = t;
-        which = static_cast<int>(k);
-      }
+  for (std::size_t k = 0; k < cushions_.size(); ++k) {
+    const Cushion& cushion = cushions_[k];
+    if (!mayMeet(box, cushion.bounds, r)) continue;
+    const double t = timeToLine(path, cushion.segment, r);
+    if (t < best && onSegment(b, cushion.segment, t)) {
+      best = t;
+      which = static_cast<int>(k);
     }
   }
   for (std::size_t k = 0; k < corners_.size(); ++k) {
     const Vec3 q = corners_[k];
-    if (q.x + r < box.x0 || q.x - r > box.x1 || q.y + r < box.y0 || q.y - r > box.y1) continue;
-    if (!mayReach(p.x - q.x, p.y - q.y, v.x, v.y, a.x, a.y, r, horizon)) continue;
-    gapPolynomial(p.x - q.x, p.y - q.y, v.x, v.y, a.x, a.y, r, c);
-    const double t = firstContact(c, horizon, kTouchSquared, kCreepSquared);
+    if (!mayMeet(box, {q.x, q.y, q.x, q.y}, r)) continue;
+    const double t = timeToPoint(path, q, r, kTouchSquared, kCreepSquared);
     if (t < best) {
       best = t;
-      which = static_cast<int>(table_.cushions.size() + k);
+      which = static_cast<int>(cushions_.size() + k);
     }
   }
   cushionAt_[i] = now_ + best;
   cushionWhich_[i] = which;
   double pocket = kInf;
   for (const Pocket& q : table_.pockets) {
-    if (q.x + q.radius < box.x0 || q.x - q.radius > box.x1 || q.y + q.radius < box.y0 ||
-        q.y - q.radius > box.y1) {
-      continue;
-    }
-    if (!mayReach(p.x - q.x, p.y - q.y, v.x, v.y, a.x, a.y, q.radius, horizon)) continue;
-    gapPolynomial(p.x - q.x, p.y - q.y, v.x, v.y, a.x, a.y, q.radius, c);
-    pocket = std::min(pocket, firstContact(c, horizon, 0, 0));
+    if (!mayMeet(box, {q.x, q.y, q.x, q.y}, q.radius)) continue;
+    // No allowance either way: a ball drops when its centre crosses into the circle.
+    pocket = std::min(pocket, timeToPoint(path, {q.x, q.y, 0}, q.radius, 0, 0));
   }
   pocketAt_[i] = now_ + pocket;
 }

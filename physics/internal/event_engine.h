@@ -29,10 +29,19 @@ class EventEngine {
   struct Box {
     double x0, y0, x1, y1;
   };
+  // A cushion and its least and greatest x and y.
+  struct Cushion {
+    CushionSegment segment;
+    Box bounds;
+  };
   // What the earliest event is.
   enum class Source { kNone, kTransition, kCushion, kPocket, kPair };
 
+  // The next transition, cushion and pocket events of ball i.
   void recompute(int i);
+  // False when something within `thing` (a point, a cushion's bounds) stays farther than
+  // `reach` from a path within `path`: the cheap test before the exact ones.
+  static bool mayMeet(const Box& path, const Box& thing, double reach);
   // Fills `members` with ball i, ball j and every ball touching them (on through the
   // touching balls) at nearly their velocity; returns the count.
   int cluster(int i, int j, int* members) const;
@@ -42,7 +51,8 @@ class EventEngine {
   void startInstant();
 
   const TableGeometry& table_;
-  std::vector<Vec3> corners_;  // cushion end points, each once
+  std::vector<Cushion> cushions_;  // the table's, in its order
+  std::vector<Vec3> corners_;       // cushion end points, each once
   int count_ = 0;
   double now_ = 0;
   BallState ball_[kMaxBalls];
