@@ -217,121 +217,163 @@ void EventEngine::startInstant() {
 
 void EventEngine::run(const std::vector<BallState>& balls, const Event& first,
                       std::vector<Event>& events, std::vector<std::vector<BallState>>& states) {
+  start(balls);
+  events.push_back(first);
+  states.emplace_back(ball_, ball_ + count_);
+  while (events.size() < kMaxEvents) {
+    const Next next = earliest();
+    if (next.source == Source::kNone) break;
+    advanceTo(next.time);
+    Group changed;
+    const Event e = resolve(next, changed);
+    recomputeChanged(changed);
+    events.push_back(e);
+    states.emplace_back(ball_, ball_ + count_);
+  }
+}
+
+// The steps of run below are inline: they are the loop's body cut up for reading, each
+// called from run alone, and the loop is the engine's hot path.
+inline void EventEngine::start(const std::vector<BallState>& balls) {
   count_ = static_cast<int>(std::min<std::size_t>(balls.size(), kMaxBalls));
   now_ = 0;
   repeatsAt_ = -1;
   for (int i = 0; i < count_; ++i) ball_[i] = balls[i];
-  events.push_back(first);
-  states.emplace_back(ball_, ball_ + count_);
   for (int i = 0; i < count_; ++i) recompute(i);
   for (int i = 0; i < count_; ++i) {
     for (int j = i + 1; j < count_; ++j) recomputePair(i, j);
   }
-  while (events.size() < kMaxEvents) {
-    double t = kInf;
-    Source source = Source::kNone;
-    int bi = -1, bj = -1;
-    for (int i = 0; i < count_; ++i) {
-      if (transitionAt_[i] < t) { t = transitionAt_[i]; source = Source::kTransition; bi = i; }
-      if (cushionAt_[i] < t) { t = cushionAt_[i]; source = Source::kCushion; bi = i; }
-      if (pocketAt_[i] < t) { t = pocketAt_[i]; source = Source::kPocket; bi = i; }
-      for (int j = i + 1; j < count_; ++j) {
-        if (pairAt_[i][j] < t) { t = pairAt_[i][j]; source = Source::kPair; bi = i; bj = j; }
-      }
+}
+
+inline EventEngine::Next EventEngine::earliest() const {
+  // Ties go to the first found: a ball's own events before its pairs, lower balls first.
+  // A ball's own event that wins after a pair leaves that pair's other ball in j: the
+  // event then recomputes it too, which the shots depend on to the bit.
+  double t = kInf;
+  Source source = Source::kNone;
+  int bi = -1, bj = -1;
+  for (int i = 0; i < count_; ++i) {
+    if (transitionAt_[i] < t) { t = transitionAt_[i]; source = Source::kTransition; bi = i; }
+    if (cushionAt_[i] < t) { t = cushionAt_[i]; source = Source::kCushion; bi = i; }
+    if (pocketAt_[i] < t) { t = pocketAt_[i]; source = Source::kPocket; bi = i; }
+    for (int j = i + 1; j < count_; ++j) {
+      if (pairAt_[i][j] < t) { t = pairAt_[i][j]; source = Source::kPair; bi = i; bj = j; }
     }
-    if (source == Source::kNone) break;
-    const double dt = t - now_;
-    if (dt > 0) {
-      for (int i = 0; i < count_; ++i) advance(ball_[i], dt);
-      now_ = t;
+  }
+  return {t, source, bi, bj};
+}
+
+inline void EventEngine::advanceTo(double t) {
+  const double dt = t - now_;
+  if (dt > 0) {
+    for (int i = 0; i < count_; ++i) advance(ball_[i], dt);
+    now_ = t;
+  }
+}
+
+inline Event EventEngine::resolve(const Next& next, Group& changed) {
+  Event e;
+  e.time = now_;
+  e.balls[0] = ball_[next.i].number;
+  e.ballCount = 1;
+  switch (next.source) {
+    case Source::kTransition:
+      e.kind = endMotion(ball_[next.i]);
+      break;
+    case Source::kCushion:
+      e.kind = EventKind::kCushion;
+      e.impactSpeed = hitCushion(next.i);
+      break;
+    case Source::kPocket:
+      e.kind = EventKind::kPocket;
+      e.impactSpeed = drop(next.i);
+      break;
+    case Source::kPair:
+      e.kind = EventKind::kBall;
+      e.balls[1] = ball_[next.j].number;
+      e.ballCount = 2;
+      e.impactSpeed = collide(next.i, next.j, changed);
+      break;
+    case Source::kNone:
+      break;
+  }
+  // Unless a whole cluster settled, the event changed its own balls only.
+  if (changed.count == 0) {
+    changed.members[changed.count++] = next.i;
+    if (next.j >= 0) changed.members[changed.count++] = next.j;
+  }
+  return e;
+}
+
+inline double EventEngine::hitCushion(int i) {
+  BallState& b = ball_[i];
+  const int w = cushionWhich_[i];
+  const int segments = static_cast<int>(cushions_.size());
+  Vec3 n;
+  if (w < segments) {
+    n = cushions_[w].segment.inward;
+  } else {
+    n = b.position - corners_[w - segments];
+    n.z = 0;
+    n = n * (1 / length(n));
+  }
+  const double closing = collideCushion(b, n);
+  b.motion = classify(b);
+  startInstant();
+  if (++cushionRepeats_[i] > kMaxRepeats || clings(b, n)) {
+    cling(b, n);
+    b.motion = classify(b);
+  }
+  return closing;
+}
+
+inline double EventEngine::drop(int i) {
+  BallState& b = ball_[i];
+  const double speed = planarLength(b.velocity);
+  b.velocity = {};
+  b.spin = {};
+  b.motion = Motion::kPocketed;
+  return speed;
+}
+
+inline double EventEngine::collide(int i, int j, Group& changed) {
+  BallState& a = ball_[i];
+  BallState& b = ball_[j];
+  const double closing = collideBalls(a, b);
+  a.motion = classify(a);
+  b.motion = classify(b);
+  startInstant();
+  // A contact without closing speed is resting contact; so is a pair that meets again
+  // and again at one instant (a guard: rounding can keep a shut pair's gap polynomial
+  // closing while no impulse changes a bit).
+  if (closing < kRestSpeed || ++pairRepeats_[i][j] > kMaxRepeats || collapses(a, b)) {
+    // Gathered apart and copied, so that `changed` is never handed to a call: the loops
+    // over it after every event then keep it in registers.
+    int members[kMaxBalls];
+    changed.count = cluster(i, j, members);
+    BallState* group[kMaxBalls];
+    for (int k = 0; k < changed.count; ++k) {
+      group[k] = &ball_[members[k]];
+      changed.members[k] = members[k];
     }
-    // The balls this event changes: bi, bj, or a whole cluster settling into contact.
-    int clusterMembers[kMaxBalls];
-    int clusterCount = 0;
-    Event e;
-    e.time = now_;
-    e.balls[0] = ball_[bi].number;
-    e.ballCount = 1;
-    BallState& b = ball_[bi];
-    switch (source) {
-      case Source::kTransition:
-        e.kind = endMotion(b);
-        break;
-      case Source::kCushion: {
-        const int w = cushionWhich_[bi];
-        const int segments = static_cast<int>(table_.cushions.size());
-        Vec3 n;
-        if (w < segments) {
-          n = table_.cushions[w].inward;
-        } else {
-          n = b.position - corners_[w - segments];
-          n.z = 0;
-          n = n * (1 / length(n));
-        }
-        e.kind = EventKind::kCushion;
-        e.impactSpeed = collideCushion(b, n);
-        b.motion = classify(b);
-        startInstant();
-        if (++cushionRepeats_[bi] > kMaxRepeats || clings(b, n)) {
-          cling(b, n);
-          b.motion = classify(b);
-        }
-        break;
-      }
-      case Source::kPocket:
-        e.kind = EventKind::kPocket;
-        e.impactSpeed = planarLength(b.velocity);
-        b.velocity = {};
-        b.spin = {};
-        b.motion = Motion::kPocketed;
-        break;
-      case Source::kPair: {
-        BallState& o = ball_[bj];
-        e.kind = EventKind::kBall;
-        e.balls[1] = o.number;
-        e.ballCount = 2;
-        e.impactSpeed = collideBalls(b, o);
-        b.motion = classify(b);
-        o.motion = classify(o);
-        startInstant();
-        // A contact without closing speed is resting contact; so is a pair that meets
-        // again and again at one instant (a guard: rounding can keep a shut pair's gap
-        // polynomial closing while no impulse changes a bit).
-        if (e.impactSpeed < kRestSpeed || ++pairRepeats_[bi][bj] > kMaxRepeats ||
-            collapses(b, o)) {
-          int members[kMaxBalls];
-          clusterCount = cluster(bi, bj, members);
-          BallState* group[kMaxBalls];
-          for (int k = 0; k < clusterCount; ++k) {
-            group[k] = &ball_[members[k]];
-            clusterMembers[k] = members[k];
-          }
-          stick(group, clusterCount);
-          for (int k = 0; k < clusterCount; ++k) group[k]->motion = classify(*group[k]);
-        }
-        break;
-      }
-      case Source::kNone:
-        break;
+    stick(group, changed.count);
+    for (int k = 0; k < changed.count; ++k) group[k]->motion = classify(*group[k]);
+  }
+  return closing;
+}
+
+inline void EventEngine::recomputeChanged(const Group& changed) {
+  bool in[kMaxBalls] = {};
+  for (int k = 0; k < changed.count; ++k) {
+    recompute(changed.members[k]);
+    in[changed.members[k]] = true;
+  }
+  for (int k = 0; k < changed.count; ++k) {
+    const int m = changed.members[k];
+    for (int j = 0; j < count_; ++j) {
+      // A pair of two changed balls once, from its lower member.
+      if (j != m && (!in[j] || j > m)) recomputePair(std::min(m, j), std::max(m, j));
     }
-    if (clusterCount == 0) {
-      clusterMembers[clusterCount++] = bi;
-      if (bj >= 0) clusterMembers[clusterCount++] = bj;
-    }
-    bool changed[kMaxBalls] = {};
-    for (int k = 0; k < clusterCount; ++k) {
-      recompute(clusterMembers[k]);
-      changed[clusterMembers[k]] = true;
-    }
-    for (int k = 0; k < clusterCount; ++k) {
-      const int m = clusterMembers[k];
-      for (int j = 0; j < count_; ++j) {
-        // A pair of two changed balls once, from its lower member.
-        if (j != m && (!changed[j] || j > m)) recomputePair(std::min(m, j), std::max(m, j));
-      }
-    }
-    events.push_back(e);
-    states.emplace_back(ball_, ball_ + count_);
   }
 }
 
