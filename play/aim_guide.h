@@ -6,9 +6,7 @@
 
 #include <vector>
 
-#include "physics/ball_state.h"
-#include "physics/simulator.h"
-#include "physics/stroke.h"
+#include "physics/physics.h"
 
 class AimGuide {
  public:

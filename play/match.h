@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "physics/ball_state.h"
-#include "physics/stroke.h"
+#include "physics/physics.h"
 #include "platform/user_file.h"
 #include "play/best_score.h"
 #include "play/rules.h"

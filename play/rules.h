@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "physics/ball_state.h"
+#include "physics/physics.h"
 #include "play/shot_summary.h"
 
 class Rules {

@@ -10,7 +10,7 @@
 #include "game/pool_table.h"
 #include "game/sound_player.h"
 #include "game/table_measures.h"
-#include "physics/rack.h"
+#include "physics/physics.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "views/real_table_view.h"

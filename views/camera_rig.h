@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "physics/vec3.h"
+#include "physics/physics.h"
 
 class CameraRig {
  public:

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "physics/rack.h"
-#include "physics/simulator.h"
+#include "physics/physics.h"
 #include "tests/support/bench_arguments.h"
 #include "tests/support/random_scenes.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "play/aim_guide.h"
-#include "physics/rack.h"
+#include "physics/physics.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "play/practice.h"
 #include "play/single_player.h"
 #include "play/real_table.h"
-#include "physics/rack.h"
+#include "physics/physics.h"
 #include "platform/user_file.h"
 #include "tests/support/temp_dir.h"
 

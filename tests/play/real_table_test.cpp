@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "play/shot_sounds.h"
-#include "physics/rack.h"
-#include "physics/simulator.h"
+#include "physics/physics.h"
 #include "play/cue.h"
 
 namespace {

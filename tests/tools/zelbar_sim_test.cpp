@@ -8,8 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "physics/rack.h"
-#include "physics/simulator.h"
+#include "physics/physics.h"
 #include "tests/support/temp_dir.h"
 
 using nlohmann::json;

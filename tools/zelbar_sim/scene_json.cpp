@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "physics/rack.h"
+#include "physics/physics.h"
 
 namespace zelbar_sim {
 

@@ -6,10 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "physics/ball_state.h"
-#include "physics/shot.h"
-#include "physics/stroke.h"
-#include "physics/table_geometry.h"
+#include "physics/physics.h"
 
 namespace zelbar_sim {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "model/model.h"
-#include "physics/simulator.h"
+#include "physics/physics.h"
 #include "tools/zelbar_sim/scene_json.h"
 
 namespace {
