@@ -64,6 +64,8 @@ class AimGuideCache {
   const AimGuide& guide(const physics::Simulator& simulator,
                         const std::vector<physics::BallState>& balls,
                         const physics::Stroke& stroke);
+  // The guide last asked for (empty before any).
+  const AimGuide& last() const { return guide_; }
   // Times the guide was worked out.
   int computed() const { return computed_; }
 
