@@ -4,8 +4,9 @@
 // guide is worked out afresh every frame, as while the player sweeps the aim: across
 // the full rack from the head spot, where each stroke runs into many balls. The rounds
 // alternate which of the two goes first; prints the medians of each, the median of the
-// paired ratios guided / plain, the guide's own time per frame, and the load average
-// before and after.
+// paired ratios guided / plain, the same for this process's processor time a frame
+// (the renderer's threads included; a loaded machine's waiting is not), the guide's
+// own time per frame, and the load average before and after.
 //
 // Run from the project root (it reads data/) with a display, e.g.
 //   scripts/with-xvfb build/bench/game/guide_frame_rate_bench [rounds] [frames]
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -38,6 +40,17 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+double processorSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + 1e-9 * t.tv_nsec;
+}
+
+struct Rate {
+  double fps;         // frames a second of wall time
+  double cpuPerFrame; // processor seconds a frame
+};
+
 std::string loadAverage() {
   std::ifstream in("/proc/loadavg");
   std::string one, five, fifteen;
@@ -56,16 +69,17 @@ float sweep(int f, int frames) {
 
 // `frames` frames of aiming, the guide on or off. Not inlined, so that a profiler can
 // tell it apart.
-__attribute__((noinline)) double aimingFps(GameWindow& window, bool guide, int frames) {
+__attribute__((noinline)) Rate aiming(GameWindow& window, bool guide, int frames) {
   RealTableController* real = window.realTable();
   real->setGuide(guide);
+  const double cpu = processorSeconds();
   const auto start = Clock::now();
   for (int f = 0; f < frames; ++f) {
     real->cue.angle = sweep(f, frames);
     window.display();
   }
   glFinish();
-  return frames / seconds(start, Clock::now());
+  return Rate{frames / seconds(start, Clock::now()), (processorSeconds() - cpu) / frames};
 }
 
 // The guide's own work for the same sweep, without drawing: microseconds a frame.
@@ -103,22 +117,25 @@ int main(int argc, char** argv) {
   window.keyboard('1', 0, 0);  // Hit mode: the stick shown, aiming
   RealTableController* real = window.realTable();
   // Warm-up, not measured: the first frames compile the renderer's shaders.
-  aimingFps(window, true, 10);
-  aimingFps(window, false, 10);
+  aiming(window, true, 10);
+  aiming(window, false, 10);
 
-  std::vector<double> onFps, offFps, ratios;
+  std::vector<double> onFps, offFps, ratios, onCpu, offCpu, cpuRatios;
   for (int r = 0; r < rounds; ++r) {
-    double on = 0, off = 0;
+    Rate on{}, off{};
     if (r % 2 == 0) {
-      on = aimingFps(window, true, frames);
-      off = aimingFps(window, false, frames);
+      on = aiming(window, true, frames);
+      off = aiming(window, false, frames);
     } else {
-      off = aimingFps(window, false, frames);
-      on = aimingFps(window, true, frames);
+      off = aiming(window, false, frames);
+      on = aiming(window, true, frames);
     }
-    onFps.push_back(on);
-    offFps.push_back(off);
-    ratios.push_back(on / off);
+    onFps.push_back(on.fps);
+    offFps.push_back(off.fps);
+    ratios.push_back(on.fps / off.fps);
+    onCpu.push_back(on.cpuPerFrame * 1e3);
+    offCpu.push_back(off.cpuPerFrame * 1e3);
+    cpuRatios.push_back(off.cpuPerFrame / on.cpuPerFrame);
   }
   const double guideUs = guideMicroseconds(real, frames);
   const std::string loadAfter = loadAverage();
@@ -131,6 +148,8 @@ int main(int argc, char** argv) {
   std::printf("guide off:       %.1f frames/s (median of rounds)\n", median(offFps));
   std::printf("on / off:        %.3f (median of the paired ratios; lowest %.3f, highest %.3f)\n", ratio,
               *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+  std::printf("processor time:  %.2f ms a frame on, %.2f ms off (medians); off / on %.3f (median of the "
+              "paired ratios)\n", median(onCpu), median(offCpu), median(cpuRatios));
   std::printf("guide alone:     %.0f us a frame (the simulation and its paths, no drawing)\n", guideUs);
   std::printf("load average:    %s before, %s after (1, 5, 15 minutes)\n", loadBefore.c_str(), loadAfter.c_str());
   texture_set = nullptr;
