@@ -38,7 +38,9 @@ RealTableController::RealTableController(TableView* tableView, StatusBar* status
     : match(&table, std::move(scoreFile)),
       tableView(tableView),
       statusBar(statusBar),
-      view(std::make_unique<RealTableView>(tableView->table, &table, &cue)) {}
+      view(std::make_unique<RealTableView>(tableView->table, &table, &cue)) {
+  view->isTarget = [this](int n) { return match.rules().isTarget(n); };
+}
 
 RealTableController::~RealTableController() {
   if (on) tableView->table->setScene(nullptr);

@@ -26,6 +26,18 @@ constexpr float kRadius = static_cast<float>(table_measures::kBallRadius);
 // Before any push the guide shows a firm stroke, a third of the hardest.
 constexpr double kGuideSpeed = Cue::kMaxSpeed / 3;
 
+// The guide's colours: the cue ball's path to its first contact, its way on from
+// there, the object ball's path, and that path when hitting the ball first is a foul.
+constexpr float kPathColor[3] = {1, 1, 1};
+constexpr float kAfterColor[3] = {0.45f, 0.8f, 1};
+constexpr float kObjectColor[3] = {1, 0.85f, 0.2f};
+constexpr float kFoulColor[3] = {1, 0.15f, 0.1f};
+// The ghost ball, and the shell drawn around a ball that may not be hit first: a
+// little wider than the ball, so it tints the ball and rims it in the warning colour.
+constexpr float kGhostColor[4] = {1, 1, 1, 0.35f};
+constexpr float kWarningColor[4] = {1, 0.1f, 0.05f, 0.5f};
+constexpr float kWarningScale = 1.15f;
+
 }  // namespace
 
 RealTableView::RealTableView(PoolTable* table, const RealTable* real, const Cue* cue)
@@ -44,13 +56,19 @@ RealTableView::RealTableView(PoolTable* table, const RealTable* real, const Cue*
 void RealTableView::drawOnFelt() {
   glPushMatrix();
   glTranslatef(0, 0, kRadius);
+  const AimGuide* guide = nullptr;
+  if (guideOn && cue->shown && !real->playing()) {
+    guide = &guides.guide(real->simulator(), real->balls(),
+                          cue->stroke(cue->speed() > 0 ? cue->speed() : kGuideSpeed));
+  }
+  if (guide) drawGuideLines(*guide);
   drawBalls();
   // Pressing on a ball to move it by hand needs this frame's projection.
   glGetDoublev(GL_MODELVIEW_MATRIX, pickModel);
   glGetDoublev(GL_PROJECTION_MATRIX, pickProjection);
   glGetIntegerv(GL_VIEWPORT, pickViewport);
   pickValid = true;
-  if (guideOn && cue->shown && !real->playing()) drawGuide();
+  if (guide) drawGuideBalls(*guide);
   if (cue->shown) drawStick();
   glPopMatrix();
 }
@@ -152,42 +170,60 @@ void RealTableView::drawOverlay(int width, int height) {
   glPopAttrib();
 }
 
-void RealTableView::drawGuide() const {
-  const physics::Stroke stroke = cue->stroke(cue->speed() > 0 ? cue->speed() : kGuideSpeed);
-  const AimGuide guide = AimGuide::compute(real->simulator(), real->balls(), stroke);
+void RealTableView::drawGuideLines(const AimGuide& guide) const {
   if (guide.path.empty()) return;
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
   glDisable(GL_LIGHTING);
   glDisable(GL_TEXTURE_2D);
-  // Over everything drawn so far: the cloth of the table model lies a little above the
-  // balls' lowest points, and a guide hidden under it would be no guide.
+  // At the balls' centres, before the balls and over the table: the cloth of the table
+  // model may lie above the lines (it lies above the balls' lowest points), and the
+  // balls then drawn over them hide each line inside its ball, so that it leaves the
+  // ball at its outline. No depth, or the balls would not cover them.
   glDisable(GL_DEPTH_TEST);
   glLineWidth(2);
-  const float z = -kRadius;
-  glColor3f(1, 1, 1);
-  glBegin(GL_LINE_STRIP);
-  for (const physics::Vec3& p : guide.path) glVertex3f(static_cast<float>(p.x), static_cast<float>(p.y), z);
-  glEnd();
-  if (guide.contact) {
-    // The ghost ball's outline where the cue ball touches, and the object ball's way.
-    constexpr int kSegments = 32;
-    const double r = table_measures::kBallRadius;
-    glBegin(GL_LINE_LOOP);
-    for (int i = 0; i < kSegments; ++i) {
-      const double a = 2 * M_PI * i / kSegments;
-      glVertex3f(static_cast<float>(guide.ghost.x + r * std::cos(a)),
-                 static_cast<float>(guide.ghost.y + r * std::sin(a)), 0);
-    }
+  auto strip = [](const std::vector<physics::Vec3>& points, const float* rgb) {
+    glColor3fv(rgb);
+    glBegin(GL_LINE_STRIP);
+    for (const physics::Vec3& p : points) glVertex3f(static_cast<float>(p.x), static_cast<float>(p.y), 0);
     glEnd();
-    constexpr double kObjectLine = 12;
-    glColor3f(1, 0.85f, 0.2f);
-    glBegin(GL_LINES);
-    glVertex3f(static_cast<float>(guide.objectStart.x), static_cast<float>(guide.objectStart.y), z);
-    glVertex3f(static_cast<float>(guide.objectStart.x + kObjectLine * guide.objectDirection.x),
-               static_cast<float>(guide.objectStart.y + kObjectLine * guide.objectDirection.y), z);
-    glEnd();
-  }
+  };
+  strip(guide.path, kPathColor);
+  strip(guide.after, kAfterColor);
+  if (guide.contact) strip(guide.objectPath, warns(guide) ? kFoulColor : kObjectColor);
   glPopAttrib();
+}
+
+void RealTableView::drawGuideBalls(const AimGuide& guide) const {
+  if (!guide.contact) return;
+  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+  glDisable(GL_TEXTURE_2D);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_COLOR_MATERIAL);
+  // The warning's wider shell scales the normals too.
+  glEnable(GL_NORMALIZE);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // See-through balls leave no depth that would hide the stick behind them.
+  glDepthMask(GL_FALSE);
+  drawGlassBall(guide.ghost, 1, kGhostColor);
+  if (warns(guide)) drawGlassBall(guide.objectStart, kWarningScale, kWarningColor);
+  glPopAttrib();
+}
+
+bool RealTableView::warns(const AimGuide& guide) const {
+  return guide.contact && isTarget && !isTarget(guide.objectBall);
+}
+
+void RealTableView::drawGlassBall(const physics::Vec3& at, float scale, const float rgba[4]) const {
+  glPushMatrix();
+  glTranslatef(static_cast<float>(at.x), static_cast<float>(at.y), 0);
+  glScalef(scale, scale, scale);
+  glColor4fv(rgba);
+  // Only the near half: the far half blended too would darken the middle.
+  glEnable(GL_CULL_FACE);
+  glCallList(sphere);
+  glPopMatrix();
 }
 
 bool RealTableView::feltPoint(int x, int y, double* tableX, double* tableY) const {

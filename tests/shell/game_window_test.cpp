@@ -14,6 +14,7 @@
 #include "game/ball_rack.h"
 #include "game/pool_table.h"
 #include "play/cue.h"
+#include "play/aim_guide.h"
 #include "play/real_table.h"
 #include "shell/real_table_controller.h"
 #include "views/real_table_view.h"
@@ -474,6 +475,142 @@ TEST_F(RealGameWindow, TheAimGuideIsDrawnWhenOnAndNotWhenOff) {
   }
   EXPECT_GT(differing, 100);
 }
+
+// One object ball alone with the cue ball, in free play or in a game from the menu.
+class RealGuideWindow : public RealGameWindow {
+ protected:
+  void setTable(const physics::Vec3& object, int number) {
+    std::vector<physics::BallState> balls = physics::standardRack();
+    for (physics::BallState& b : balls) {
+      if (b.number != 0) b.motion = physics::Motion::kPocketed;
+    }
+    balls[0].position = {22.08, 22.08, 0};
+    balls[number].position = object;
+    balls[number].motion = physics::Motion::kStationary;
+    real()->table.setBalls(balls);
+  }
+  // Where a point at the balls' centres lands in the window, origin bottom left.
+  bool pixelOf(const physics::Vec3& p, int* x, int* y) {
+    const RealTableView& felt = real()->felt();
+    double wx = 0, wy = 0, wz = 0;
+    if (!gluProject(p.x, p.y, 0, felt.pickModel, felt.pickProjection, felt.pickViewport, &wx, &wy, &wz)) {
+      return false;
+    }
+    *x = static_cast<int>(std::lround(wx));
+    *y = static_cast<int>(std::lround(wy));
+    return *x >= 2 && *x < 598 && *y >= 2 && *y < 484;
+  }
+  // Whether a pixel within two of (x, y) passes `test` on (red, green, blue).
+  template <typename Test>
+  static bool near(const std::vector<unsigned char>& pixels, int x, int y, Test test) {
+    for (int dy = -2; dy <= 2; ++dy) {
+      for (int dx = -2; dx <= 2; ++dx) {
+        const unsigned char* p = &pixels[((y + dy) * 600 + x + dx) * 3];
+        if (test(p[0], p[1], p[2])) return true;
+      }
+    }
+    return false;
+  }
+  // The pixels within `radii` ball radii of p's image and above its centre's by half
+  // that (the upper half of a ball: the test table's top lies at the balls' centres),
+  // as (x, y) pairs.
+  std::vector<std::pair<int, int>> disc(const physics::Vec3& p, double radii) {
+    int cx = 0, cy = 0, ex = 0, ey = 0;
+    std::vector<std::pair<int, int>> out;
+    if (!pixelOf(p, &cx, &cy) || !pixelOf({p.x + radii * 1.125, p.y, 0}, &ex, &ey)) return out;
+    const double r = std::hypot(ex - cx, ey - cy);
+    for (int y = cy + static_cast<int>(r / 2); y <= cy + r; ++y) {
+      for (int x = cx - static_cast<int>(r); x <= cx + r; ++x) {
+        if (std::hypot(x - cx, y - cy) <= r) out.emplace_back(x, y);
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(RealGuideWindow, TheGuideDrawsTheCueBallsWayOnPastTheContactAndAGhostBall) {
+  // A half-ball cut to the right: the cue ball leaves the contact to the left.
+  setTable({22.08 + 1.125, 40, 0}, 1);
+  window->keyboard('1', 0, 0);
+  const std::vector<unsigned char> plain = screen();
+  window->keyboard('g', 0, 0);
+  const std::vector<unsigned char> guided = screen();
+  const AimGuide& guide = real()->felt().guide();
+  ASSERT_TRUE(guide.contact);
+  ASSERT_EQ(guide.pathEnd, AimGuide::End::kBall);
+  ASSERT_GE(guide.after.size(), 2u);
+
+  // The way on's colour, a light blue nothing else on the table has, along it from
+  // clear of the ghost ball to its end.
+  auto wayOn = [](int r, int, int b) { return b >= 200 && b - r >= 60; };
+  int looked = 0, drawn = 0, before = 0;
+  double along = 0;
+  for (std::size_t i = 1; i < guide.after.size(); ++i) {
+    const physics::Vec3 a = guide.after[i - 1], b = guide.after[i];
+    const double step = std::hypot(b.x - a.x, b.y - a.y);
+    for (double t = 0; t < step; t += 0.5) {
+      if (along + t < 3 * 1.125) continue;
+      int x = 0, y = 0;
+      if (!pixelOf(a + (b - a) * (t / step), &x, &y)) continue;
+      ++looked;
+      if (near(guided, x, y, wayOn)) ++drawn;
+      if (near(plain, x, y, wayOn)) ++before;
+    }
+    along += step;
+  }
+  ASSERT_GE(looked, 20) << "the way on is too short to see";
+  EXPECT_GE(drawn, looked * 9 / 10);
+  EXPECT_EQ(before, 0);
+
+  // The ghost ball: the see-through ball lightens the cloth over its whole image.
+  const std::vector<std::pair<int, int>> ghost = disc(guide.ghost, 0.8);
+  ASSERT_GE(ghost.size(), 9u);
+  std::size_t lighter = 0;
+  for (const auto& p : ghost) {
+    const std::size_t i = (p.second * 600 + p.first) * 3;
+    if (guided[i] + guided[i + 1] + guided[i + 2] >= plain[i] + plain[i + 1] + plain[i + 2] + 30) ++lighter;
+  }
+  EXPECT_GE(lighter, ghost.size() * 9 / 10);
+}
+
+struct WarningCase {
+  const char* game;
+  int menuEntry;  // 0: free play
+  int ball;
+  bool warned;
+};
+
+class GuideWarningWindow : public RealGuideWindow, public ::testing::WithParamInterface<WarningCase> {};
+
+TEST_P(GuideWarningWindow, ABallThatMayNotBeHitFirstIsDrawnInTheWarningColour) {
+  const WarningCase& c = GetParam();
+  if (c.menuEntry) window->menu(c.menuEntry);
+  playOut(100);
+  setTable({22.08, 40, 0}, c.ball);
+  window->keyboard('1', 0, 0);
+  window->keyboard('g', 0, 0);
+  const std::vector<unsigned char> guided = screen();
+  const AimGuide& guide = real()->felt().guide();
+  ASSERT_TRUE(guide.contact);
+  ASSERT_EQ(guide.objectBall, c.ball);
+  const std::vector<std::pair<int, int>> ball = disc(guide.objectStart, 1);
+  ASSERT_GE(ball.size(), 9u);
+  std::size_t red = 0;
+  for (const auto& p : ball) {
+    const unsigned char* px = &guided[(p.second * 600 + p.first) * 3];
+    if (px[0] >= 100 && px[0] > 2 * px[1] && px[0] > 2 * px[2]) ++red;
+  }
+  if (c.warned) EXPECT_GE(red, ball.size() / 2) << c.game << " ball " << c.ball;
+  else EXPECT_LE(red, ball.size() / 10) << c.game << " ball " << c.ball;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, GuideWarningWindow,
+    ::testing::Values(WarningCase{"FreePlay", 0, 8, false}, WarningCase{"EightBall", 2, 8, true},
+                      WarningCase{"EightBall", 2, 1, false}),
+    [](const ::testing::TestParamInfo<WarningCase>& info) {
+      return std::string(info.param.game) + "Ball" + std::to_string(info.param.ball);
+    });
 
 TEST_F(RealGameWindow, MuteAndTheKeysPanelAnswerTheirKeys) {
   window->keyboard('m', 0, 0);
