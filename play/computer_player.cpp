@@ -159,8 +159,9 @@ class Model {
         // of the object ball's line that grows with the level's noise.
         floor(0.25 * kDegree + 0.5 * s.aimNoise * kDegree + 0.5 * s.speedNoise * kDegree) {}
 
-  // The direct pot of `target` into `pocket` with the cue ball at `cue`.
-  Aim pot(const Balls& balls, Vec3 cue, int target, int pocket) const {
+  // The direct pot of `target` into `pocket` with the cue ball at `cue`; for a
+  // combination, ball `shooter` at `cue` plays the cue ball's part.
+  Aim pot(const Balls& balls, Vec3 cue, int target, int pocket, int shooter = 0) const {
     Aim out;
     const Mouth& m = mouths[pocket];
     const Vec3 o = balls[target].position;
@@ -177,7 +178,7 @@ class Model {
     out.cueDistance = physics::planarLength(v);
     out.cut = out.cueDistance > 1e-9 ? std::fabs(turnFrom(v, u)) : 0;
     if (out.cut > kMaxCut) return out;
-    if (!clear(balls, o, m.aim, target, 0) || !clear(balls, cue, out.ghost, 0, target)) return out;
+    if (!clear(balls, o, m.aim, target, shooter) || !clear(balls, cue, out.ghost, shooter, target)) return out;
     out.objectDistance = l;
     out.chance = chanceOf(tol, out.cueDistance, l, out.cut);
     out.ok = true;
@@ -318,6 +319,7 @@ class Search {
       for (std::size_t s = starts.size() > 1 ? 1 : 0; s < starts.size(); ++s) {
         best = std::max(best, addPots(static_cast<int>(s), pairsEach, candidates));
       }
+      if (settings.position) addCombinations(candidates);
       if (best < kBankBelow) addBanks(candidates);
       if (best < settings.safetyBelow) {
         addSafeties(candidates);
@@ -333,6 +335,9 @@ class Search {
       return d;
     }
     d.plan = pick->plan;
+    // A safety that keeps the table more often than not is a pot in all but name (a
+    // full hit that drives a ball in): it counts as one.
+    if (d.plan == Decision::SAFETY && pick->tries > 0 && 2 * pick->kept > pick->tries) d.plan = Decision::POT;
     d.target = pick->target;
     d.pocket = pick->pocket;
     d.aimed = pick->stroke;
@@ -528,6 +533,65 @@ class Search {
       }
     }
     return best;
+  }
+
+  // Combinations: a legal ball driven into another that drops, the second ball's ghost
+  // the first one's goal (nine-ball's 9 off the lowest ball above all). Their spread is
+  // the direct pot's twice over: only the likeliest few are tried.
+  void addCombinations(std::vector<Candidate>& out) {
+    const Balls& balls = starts[0];
+    const Rules& rules = *situation.rules;
+    const Vec3 cue = balls[0].position;
+    struct Combination {
+      int first, second, pocket;
+      Vec3 goal, ghost;
+      double chance, cut, cueDistance, between, objectDistance;
+    };
+    std::vector<Combination> found;
+    for (int t = 1; t <= 15; ++t) {
+      if (!onTable(balls[t]) || !rules.isTarget(t)) continue;
+      const Vec3 first = balls[t].position;
+      for (int o = 1; o <= 15; ++o) {
+        if (o == t || !onTable(balls[o])) continue;
+        for (int p = 0; p < static_cast<int>(model.mouths.size()); ++p) {
+          const Aim second = model.pot(balls, first, o, p, t);
+          // The first ball plays the cue ball's part for the second: its cut stays modest.
+          if (!second.ok || second.cut > 45 * kDegree) continue;
+          const Vec3 u = unit(second.ghost - first);
+          const Vec3 ghost = first - u * (2 * kR);
+          if (!model.onFelt(ghost)) continue;
+          const Vec3 v = ghost - cue;
+          const double cut = std::fabs(turnFrom(v, u));
+          if (cut > 60 * kDegree || !clear(balls, cue, ghost, 0, t)) continue;
+          const double cueDistance = physics::planarLength(v);
+          const double spread = cueDistance / (2 * kR * std::cos(cut));
+          // The first contact's error, carried through the second contact.
+          const double chance = model.chanceOf(tolerance(model.mouths[p], unit(model.mouths[p].aim - balls[o].position)),
+                                               second.cueDistance * spread, second.objectDistance, second.cut);
+          if (chance < 0.2) continue;
+          found.push_back({t, o, p, second.ghost, ghost, chance, cut, cueDistance,
+                           second.cueDistance, second.objectDistance});
+        }
+      }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Combination& a, const Combination& b) { return a.chance > b.chance; });
+    if (found.size() > 2) found.resize(2);
+    for (const Combination& c : found) {
+      const double slope = c.cueDistance / (2 * kR * std::cos(c.cut)) + 1;
+      const double base = speedFor(c.cueDistance + c.between, c.objectDistance + 6, c.cut + c.cut);
+      for (double scale : {1.5, 2.5}) {
+        if (overBudget()) return;
+        Candidate k;
+        k.plan = Decision::POT;
+        k.target = c.second;
+        k.pocket = c.pocket;
+        k.geometric = c.chance;
+        k.stroke = strokeAt(angleOf(c.ghost - cue), base * scale + 5, 0, 0);
+        if (!refine(balls, k.stroke, c.first, c.goal, slope, false)) continue;
+        out.push_back(k);
+      }
+    }
   }
 
   // Banks: an object ball off one rail into a pocket, aimed by mirroring the pocket in

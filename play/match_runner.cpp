@@ -85,9 +85,13 @@ MatchReport runMatch(const MatchRun& run, void (*progress)(const MatchReport&)) 
     ++report.games;
     const Race& race = match.race();
     for (int seat = 0; seat < 2; ++seat) addStats(report.sides[sideOf[seat]].stats, race.game[seat]);
+    // The rules name the seats: Player 1 is the side that broke.
+    const std::string broke = "side " + std::to_string(breaker + 1) + " broke: ";
     if (!match.gameOver()) {
       ++report.unfinished;
+      report.endings.push_back(broke + "unfinished");
     } else {
+      report.endings.push_back(broke + race.lastEnding);
       breaker = 1 - sideOf[race.lastWinner];
     }
     if (progress) progress(report);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "play/computer_player.h"
@@ -32,6 +33,7 @@ struct MatchReport {
   MatchSide sides[2];
   int games = 0;
   int unfinished = 0;
+  std::vector<std::string> endings;  // each game: "side 1 (broke): Player 1 potted the 8"
 };
 
 // Plays the games. `progress`, when given, hears the report after each game.

@@ -112,6 +112,22 @@ TEST(ComputerPlayer, PotsAStraightInBallWhenOneIsOpen) {
   }
 }
 
+TEST(ComputerPlayer, AtMediumAndHardWinsWithTheNineOffTheLowestBall) {
+  // The 1 hides the 9's corner from the cue ball, and the 9 lies on the 1's line to it.
+  const Situation s = situation(table({18, 72, 0}, {{1, {33, 77, 0}}, {9, {38, 82, 0}}}),
+                                nineBall({2, 3, 4, 5, 6, 7, 8}), 61);
+  for (Level level : {Level::MEDIUM, Level::HARD}) {
+    SCOPED_TRACE(levelName(level));
+    const Decision d = ComputerPlayer(level).decide(s);
+    EXPECT_EQ(d.target, 9);
+    EXPECT_TRUE(d.potAttempt());
+    std::unique_ptr<Rules> rules = s.rules->clone();
+    std::vector<BallState> balls = s.balls;
+    rules->judge(playAimed(s, d), balls);
+    EXPECT_EQ(rules->turn().winner, 0);
+  }
+}
+
 TEST(ComputerPlayer, NeverChoosesAFoulOrALossWhenAFairStrokeExists) {
   struct Case {
     const char* what;

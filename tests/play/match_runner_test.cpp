@@ -31,6 +31,8 @@ TEST(MatchRunner, AShortMatchGivesFiguresThatAddUp) {
     EXPECT_EQ(r.games, 3);
     EXPECT_EQ(r.sides[0].stats.gamesWon + r.sides[1].stats.gamesWon + r.unfinished, 3);
     EXPECT_EQ(r.sides[0].gamesBroken + r.sides[1].gamesBroken, 3);
+    ASSERT_EQ(r.endings.size(), 3u);
+    EXPECT_EQ(r.endings[0].rfind("side 1 broke: ", 0), 0u) << r.endings[0];
     int attempts = 0;
     for (const MatchSide& side : r.sides) {
       const PlayerStats& s = side.stats;

@@ -12,13 +12,13 @@ namespace {
 
 const char* kUsage =
     "usage: zelbar-match [--game eight|nine] [--games N] [--levels LEVEL,LEVEL] [--seed S]\n"
-    "                    [--progress]\n"
+    "                    [--progress] [--endings]\n"
     "Plays N games (10) of eight-ball or nine-ball between the computer at two levels\n"
     "(easy, medium, hard; hard,easy by default) without a window, the loser of each game\n"
     "breaking the next, the racks and the strokes' noise from the seed (1). Prints per\n"
     "side: games won, pots made among pots attempted, fouls per game, break-and-runs\n"
     "among games broken, the longest run, and the thinking time per stroke (wall and\n"
-    "processor time, median and worst).\n";
+    "processor time, median and worst). --endings lists how each game ended.\n";
 
 bool levelFrom(const std::string& name, Level* level) {
   if (name == "easy") *level = Level::EASY;
@@ -61,7 +61,7 @@ void progress(const MatchReport& r) {
 int main(int argc, char** argv) {
   MatchRun run;
   std::string levels = "hard,easy";
-  bool showProgress = false;
+  bool showProgress = false, showEndings = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool more = i + 1 < argc;
@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
       run.seed = std::strtoull(argv[++i], nullptr, 10);
     } else if (a == "--progress") {
       showProgress = true;
+    } else if (a == "--endings") {
+      showEndings = true;
     } else if (a == "--help" || a == "-h") {
       std::printf("%s", kUsage);
       return 0;
@@ -97,6 +99,11 @@ int main(int argc, char** argv) {
               run.game == Match::NINE_BALL ? "nine-ball" : "eight-ball", run.games,
               static_cast<unsigned long long>(run.seed), levelName(gLevels[0]), levelName(gLevels[1]));
   const MatchReport report = runMatch(run, showProgress ? progress : nullptr);
+  if (showEndings) {
+    for (std::size_t g = 0; g < report.endings.size(); ++g) {
+      std::printf("game %zu: %s\n", g + 1, report.endings[g].c_str());
+    }
+  }
   print(report, gLevels, true);
   return 0;
 }
