@@ -37,6 +37,14 @@ void Cue::aimAt(const std::vector<physics::BallState>& balls, double x, double y
   }
 }
 
+void Cue::hold(const physics::Stroke& stroke) {
+  angle = 0;
+  turn(std::atan2(stroke.aimY, stroke.aimX) / kRadiansPerDegree - 90);
+  pull = std::max(0.0, std::min(1.0, std::sqrt(stroke.speed / kMaxSpeed)));
+  tipSide = static_cast<int>(std::lround(stroke.side * 10));
+  tipHeight = static_cast<int>(std::lround(stroke.height * 10));
+}
+
 void Cue::draw(double share) { pull = std::max(0.0, std::min(1.0, pull + share)); }
 
 double Cue::speed() const { return kMaxSpeed * pull * pull; }

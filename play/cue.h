@@ -20,6 +20,9 @@ class Cue {
   void turn(double degrees);
   // Aims from the cue ball at (x, y) on the felt: a new rack aims at its apex ball.
   void aimAt(const std::vector<physics::BallState>& balls, double x, double y);
+  // Aims along (aimX, aimY) and draws the stick back to play `speed`, with the tip's
+  // point of `stroke`: the cue as another player holds it for that stroke.
+  void hold(const physics::Stroke& stroke);
   // Draws the stick back by `share` of the full draw (negative eases it forward); the
   // draw stays within 0..1.
   void draw(double share);

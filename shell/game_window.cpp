@@ -163,7 +163,31 @@ int GameWindow::keyboard(unsigned char key, int, int) {
 }
 
 int GameWindow::createMenu() {
-  register_callbacks(CB_MENU, 1, 0, 1000);
+  // The real table's own menu, attached while that table is in play: its games, the
+  // opponent and the race for the two-player games, and the entries both tables share.
+  const int opponents = register_callbacks(CB_MENU, 1, 0, 1000);
+  glutAddMenuEntry("Person", RealTableController::kPerson);
+  glutAddMenuEntry("Computer: easy", RealTableController::kEasy);
+  glutAddMenuEntry("Computer: medium", RealTableController::kMedium);
+  glutAddMenuEntry("Computer: hard", RealTableController::kHard);
+  const int races = register_callbacks(CB_MENU, 1, 0, 1000);
+  for (int n : {1, 3, 5, 7, 9}) {
+    glutAddMenuEntry(("Race to " + std::to_string(n)).c_str(), RealTableController::kRaceTo + n);
+  }
+  realMenu = register_callbacks(CB_MENU, 1, 0, 1000);
+  glutAddMenuEntry("Eight-ball", RealTableController::kEightBall);
+  glutAddMenuEntry("Nine-ball", RealTableController::kNineBall);
+  glutAddSubMenu("Opponent", opponents);
+  glutAddSubMenu("Race length", races);
+  glutAddMenuEntry("Clear the table (one player)", RealTableController::kOnePlayer);
+  glutAddMenuEntry("Practice", RealTableController::kPractice);
+  glutAddMenuEntry("Free play", RealTableController::kFreePlay);
+  glutAddMenuEntry("Help", kHelp);
+  glutAddMenuEntry("About", kAbout);
+  glutAddMenuEntry("Wireframe", kWireframe);
+  glutAddMenuEntry("TexMap", kTexMap);
+  glutAddMenuEntry("Quit", kQuit);
+  classicMenu = register_callbacks(CB_MENU, 1, 0, 1000);
   glutAddMenuEntry("New Game", kNewGame);
   glutAddMenuEntry("Practice", kPractice);
   glutAddMenuEntry("2-Player", kTwoPlayer);
@@ -172,11 +196,22 @@ int GameWindow::createMenu() {
   glutAddMenuEntry("Wireframe", kWireframe);
   glutAddMenuEntry("TexMap", kTexMap);
   glutAddMenuEntry("Quit", kQuit);
-  glutAttachMenu(GLUT_RIGHT_BUTTON);
+  attachMenu();
   return 0;
 }
 
+void GameWindow::attachMenu() {
+  const int menu = real->active() ? realMenu : classicMenu;
+  if (menu == 0) return;  // no menus before the start-up loader makes them
+  glutSetMenu(menu);
+  glutAttachMenu(GLUT_RIGHT_BUTTON);
+}
+
 int GameWindow::menu(int value) {
+  if (value >= RealTableController::kMenuFirst) {
+    if (answer(real->menu(value))) display();
+    return 0;
+  }
   switch (value) {
     case kNewGame:
     case kPractice:
@@ -235,6 +270,7 @@ int GameWindow::special(int key, int, int) {
 
 int GameWindow::useRealTable(int on, int announce) {
   real->setActive(on != 0, announce != 0);
+  attachMenu();
   if (!announce) return 0;
   tableView()->showIntro(0);
   tableView()->showHelp(0);
@@ -293,6 +329,7 @@ int GameWindow::answer(int handled) {
     runShot();
   } else {
     glutPostRedisplay();
+    if (!busy && !realShot) watchComputer();
   }
   return 1;
 }
@@ -333,6 +370,21 @@ int GameWindow::idle() {
     return 0;
   }
   if (busy) return 0;
+  if (computerWaits) {
+    // The computer's turn: the window keeps drawing while it thinks and aims.
+    const int handled = real->tick();
+    if (handled == RealTableController::NOT_MINE) {
+      computerWaits = 0;
+      register_callbacks(CB_IDLE, 0, 0, 1000);
+      glutPostRedisplay();
+    } else {
+      // A stroke's shot loop takes the idle slot; its statistics come before the
+      // computer's next turn.
+      if (handled == RealTableController::SHOT) computerWaits = 0;
+      answer(handled);
+    }
+    return 0;
+  }
   register_callbacks(CB_IDLE, 0, 0, 1000);
   endTime = timeGetTime();
   // Unsigned 32-bit difference: right across a wrap of the clock.
@@ -340,7 +392,14 @@ int GameWindow::idle() {
   totalSeconds += span / 1000.0;
   // With nobody reading any more (a closed pipe) the line is dropped; play goes on.
   writeConsoleLine(stdout, statisticsLine(frames, totalSeconds).c_str());
+  watchComputer();
   return 0;
+}
+
+void GameWindow::watchComputer() {
+  if (computerWaits || !real->computerTurn()) return;
+  computerWaits = 1;
+  requestIdle(1);
 }
 
 std::string GameWindow::statisticsLine(int frames, double totalSeconds) {

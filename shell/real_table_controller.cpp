@@ -13,6 +13,7 @@
 #include "physics/physics.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "play/computer_player.h"
 #include "views/real_table_view.h"
 #include "views/status_bar.h"
 #include "views/table_view.h"
@@ -47,6 +48,9 @@ RealTableController::~RealTableController() {
 }
 
 void RealTableController::setActive(bool active, bool markRow) {
+  // A decision still being made is let finish and dropped.
+  if (thinking.valid()) thinking.wait();
+  computerState = IDLE;
   on = active;
   dragging = false;
   movingBall = -1;
@@ -86,8 +90,110 @@ void RealTableController::startAiming(bool atRack) {
 
 void RealTableController::start(Match::Game game) {
   rowShowsPotted = true;
-  match.start(game);
+  computerState = IDLE;
+  if (game == Match::EIGHT_BALL || game == Match::NINE_BALL) match.startRace(game, Seat{}, opponent, raceTo);
+  else match.start(game);
   startAiming(true);
+  startComputerTurn();
+  showState();
+}
+
+RealTableController::Handled RealTableController::menu(int code) {
+  if (!on || code < kMenuFirst) return NOT_MINE;
+  if (table.playing() || computerState != IDLE) {
+    statusBar->setMessage("Wait for the balls and the computer to rest", 0);
+    return DONE;
+  }
+  switch (code) {
+    case kEightBall: start(Match::EIGHT_BALL); break;
+    case kNineBall: start(Match::NINE_BALL); break;
+    case kOnePlayer: start(Match::ONE_PLAYER); break;
+    case kPractice: start(Match::PRACTICE); break;
+    case kFreePlay: start(Match::FREE_PLAY); break;
+    case kPerson: opponent = Seat{}; break;
+    case kEasy: opponent = Seat{true, Level::EASY}; break;
+    case kMedium: opponent = Seat{true, Level::MEDIUM}; break;
+    case kHard: opponent = Seat{true, Level::HARD}; break;
+    default:
+      if (code > kRaceTo && code <= kRaceTo + 9) raceTo = code - kRaceTo;
+      else return NOT_MINE;
+  }
+  if (code >= kPerson) {
+    statusBar->setMessage(("Next game: " + seatName(opponent) + ", race to " + std::to_string(raceTo)).c_str(), 0);
+  } else {
+    statusBar->setMessage(readyMessage().c_str(), 0);
+  }
+  showState();
+  return DONE;
+}
+
+void RealTableController::startComputerTurn() {
+  if (!on || computerState != IDLE || table.playing() || match.gameOver()) return;
+  const Seat& seat = match.seat(match.seatToPlay());
+  if (!seat.computer) return;
+  const Level level = seat.level;
+  cue.shown = false;
+  computerState = THINKING;
+  // A copy of the table and the game: the window goes on drawing while it thinks.
+  thinking = std::async(std::launch::async, [situation = match.situation(), level] {
+    return ComputerPlayer(level).decide(situation);
+  });
+}
+
+RealTableController::Handled RealTableController::tick() {
+  if (!on || computerState == IDLE) return NOT_MINE;
+  const std::uint32_t now = timeGetTime();
+  if (computerState == THINKING) {
+    if (thinking.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) return DONE;
+    decision = thinking.get();
+    if (decision.kind == Decision::CHOOSE) {
+      computerState = IDLE;
+      match.play(decision);
+      statusBar->setMessage(readyMessage().c_str(), 0);
+      startAiming(false);
+      startComputerTurn();
+      showState();
+      return DONE;
+    }
+    // Its aim goes up for the player to see: the cue ball where it puts it, the stick
+    // along the stroke, the camera behind it.
+    if (decision.placeCueBall) match.place(0, decision.cueBall.x, decision.cueBall.y);
+    cue.hold(decision.stroke);
+    cue.shown = true;
+    view->camera.show(CameraRig::BEHIND_CUE, now);
+    computerState = SHOWING;
+    showingSince = now;
+    showState();
+    return DONE;
+  }
+  if (now - showingSince < showAimMs) return DONE;
+  computerState = IDLE;
+  const std::string why = match.play(decision);
+  cue.shown = false;
+  cue.cancel();
+  cue.centreTip();
+  if (!why.empty()) {
+    statusBar->setMessage(("The computer could not play: " + why).c_str(), 0);
+    startAiming(false);
+    showState();
+    return DONE;
+  }
+  showState();
+  return SHOT;
+}
+
+void RealTableController::hint() {
+  if (!on || table.playing() || computerState != IDLE || match.gameOver()) return;
+  const Decision best = ComputerPlayer(Level::HARD).decide(match.situation());
+  if (best.kind != Decision::STRIKE) {
+    statusBar->setMessage("Hint: take the choice the game offers", 0);
+    return;
+  }
+  if (best.placeCueBall && match.mayPlace(0)) match.place(0, best.cueBall.x, best.cueBall.y);
+  cue.hold(best.aimed);
+  cue.shown = true;
+  view->guideOn = true;
+  statusBar->setMessage("Hint: the hard computer's stroke (Enter plays it)", 0);
   showState();
 }
 
@@ -171,6 +277,7 @@ int RealTableController::showShotAt(double seconds) {
     // The next stroke's aim begins by itself, where the last one left it; a fresh rack
     // (after an eight-ball break that potted the 8) aims at the rack.
     startAiming(!replaying && table.lastShot() == nullptr);
+    startComputerTurn();
   } else if (!match.status().empty()) {
     // Whose turn it is stays in sight while the balls roll.
     message = match.status() + " - balls rolling";
@@ -191,7 +298,30 @@ RealTableController::Handled RealTableController::keyboard(unsigned char key, in
   if (!on) return NOT_MINE;
   (void)modifiers;
   const std::uint32_t now = timeGetTime();
+  // While the computer is at the table only the camera answers.
+  if (computerState != IDLE && key != 'v' && key != '+' && key != '=' && key != '-') {
+    if (key == ' ' || key == kEnter || key == 'a' || key == 'u' || key == 'r' || key == '?' || key == 'p' ||
+        key == kBackspace || key == kDelete || key == ',' || key == '.' || key == '<' || key == '>' ||
+        key == '1') {
+      return DONE;
+    }
+    return NOT_MINE;
+  }
   switch (key) {
+    case '?':
+      hint();
+      break;
+    case 'p': {
+      // Nine-ball's push-out and pass-back, when the game offers one.
+      for (Rules::Choice choice : match.rules().choices()) {
+        if (choice == Rules::Choice::RERACK) continue;
+        match.choose(choice);
+        statusBar->setMessage(readyMessage().c_str(), 0);
+        startComputerTurn();
+        break;
+      }
+      break;
+    }
     case ' ':
     case kEnter:
       return strike() ? SHOT : DONE;
@@ -228,10 +358,12 @@ RealTableController::Handled RealTableController::keyboard(unsigned char key, in
       if (table.playing()) return DONE;
       rerack();
       statusBar->setMessage(readyMessage().c_str(), 0);
+      startComputerTurn();
       break;
     case 'u':
       if (table.playing() || !undo()) return DONE;
       statusBar->setMessage(readyMessage().c_str(), 0);
+      startComputerTurn();
       break;
     case 'r':
       return !table.playing() && replay() ? SHOT : DONE;
@@ -280,6 +412,7 @@ RealTableController::Handled RealTableController::mouse(int button, int state, i
     return DONE;
   }
   if (button != GLUT_LEFT_BUTTON) return NOT_MINE;
+  if (computerState != IDLE) return DONE;
   if (state != GLUT_DOWN) {
     dragging = false;
     movingBall = -1;
@@ -325,8 +458,31 @@ void RealTableController::showState() {
   statusBar->showPower(cue.shown, static_cast<float>(cue.speed() / Cue::kMaxSpeed));
   std::vector<std::string>& lines = view->lines;
   lines.clear();
+  const Race& race = match.race();
+  const bool twoSeats = match.game() == Match::EIGHT_BALL || match.game() == Match::NINE_BALL;
+  if (twoSeats) {
+    lines.push_back("P1 " + seatName(race.seats[0]) + " " + std::to_string(race.total[0].gamesWon) + " - " +
+                    std::to_string(race.total[1].gamesWon) + " " + seatName(race.seats[1]) + " P2  (race to " +
+                    std::to_string(race.raceTo) + ")");
+  }
+  if (twoSeats && match.gameOver()) {
+    lines.push_back("Game over: " + race.lastEnding);
+    for (int p = 0; p < 2; ++p) {
+      const PlayerStats& g = race.game[p];
+      lines.push_back("P" + std::to_string(p + 1) + ": pots " + std::to_string(g.pots) + ", fouls " +
+                      std::to_string(g.fouls) + ", longest run " + std::to_string(g.longestRun));
+    }
+    lines.push_back(race.over() ? "Race won. a: a new race" : "a: the next game");
+    return;
+  }
   if (table.playing()) {
     lines.push_back(table.replaying() ? "Replay" : "Balls rolling");
+    return;
+  }
+  if (computerState != IDLE) {
+    const Seat& seat = match.seat(match.seatToPlay());
+    lines.push_back(seatName(seat) + (computerState == THINKING ? " is thinking..." : " aims..."));
+    lines.push_back("Mouse: camera only (v: view, wheel: zoom)");
     return;
   }
   lines.push_back(format("Aim %.2f deg  Power %.2f m/s", cue.angle, cue.speed() * Cue::kMetresPerSecond) +
@@ -337,5 +493,5 @@ void RealTableController::showState() {
   else if (match.mayPlace(0)) mouse = "Mouse: aim, power, or drag the cue ball";
   else mouse = "Mouse: aim <->, power up/down";
   lines.push_back(mouse + " (Shift: fine)");
-  lines.push_back(std::string("Enter: strike  Bksp: cancel  v: view (") + view->camera.name() + ")");
+  lines.push_back(std::string("Enter: strike  Bksp: cancel  ?: hint  v: view (") + view->camera.name() + ")");
 }

@@ -14,12 +14,16 @@
 // orbit view the mouse turns the camera instead of the aim.
 #pragma once
 
+#include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 
 #include "platform/user_file.h"
 #include "play/cue.h"
 #include "play/match.h"
+#include "play/player.h"
+#include "play/race.h"
 #include "play/real_table.h"
 
 class RealTableView;
@@ -57,8 +61,32 @@ class RealTableController {
   Handled mouse(int button, int state, int x, int y, int modifiers, int windowHeight);
   Handled motion(int x, int y, int windowHeight);
 
-  // Starts a game (the menu's entries) or the one in play afresh (the `a` key).
+  // Starts a game (the menu's entries) or the one in play afresh (the `a` key). The
+  // two-player games are a race to `raceTo` games against `opponent`.
   void start(Match::Game game);
+  // The opponent and race length the two-player games start with; the match's seed.
+  Seat opponent;
+  int raceTo = 1;
+  void setSeed(std::uint64_t seed) { match.setSeed(seed); }
+  // The real table's own menu entries (the window's menu codes from kMenuFirst on).
+  enum MenuCode {
+    kMenuFirst = 20,
+    kEightBall = 20, kNineBall, kOnePlayer, kPractice, kFreePlay,
+    kPerson = 30, kEasy, kMedium, kHard,
+    kRaceTo = 40,  // kRaceTo + N: a race to N games
+  };
+  Handled menu(int code);
+
+  // The computer at the table: 1 while it thinks or shows its aim. tick() moves its
+  // turn on (called from the window's idle loop): SHOT when it strikes, DONE while it
+  // goes on, NOT_MINE when there is no computer's turn.
+  int computerTurn() const { return computerState != IDLE; }
+  Handled tick();
+  // Shows the hard computer's choice for the player's own stroke on the cue and in the
+  // aim guide, without playing it.
+  void hint();
+  // How long the computer's aim is shown before it strikes, ms.
+  std::uint32_t showAimMs = 900;
   void rerack();
   // Strikes at the power set. 1 when struck; a stroke the table cannot play says why
   // on the status bar.
@@ -96,6 +124,9 @@ class RealTableController {
   static constexpr double kFineDrawStep = 0.005;
 
  private:
+  enum ComputerState { IDLE, THINKING, SHOWING };
+  // Starts the computer thinking when the seat at the table is the computer's.
+  void startComputerTurn();
   // The status bar's ball row, cue-tip picture and power bar, and the lines over the
   // table, from the table, the cue and the camera.
   void showState();
@@ -114,4 +145,8 @@ class RealTableController {
   int movingBall = -1;    // the ball being placed by hand, or -1
   bool fine = false;      // the drag began with Shift held
   int lastX = 0, lastY = 0;
+  ComputerState computerState = IDLE;
+  std::future<Decision> thinking;   // the computer's decision on its worker thread
+  Decision decision;                // the decision being shown before it is played
+  std::uint32_t showingSince = 0;   // when the computer's aim went up, ms
 };

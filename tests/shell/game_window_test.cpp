@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <regex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -705,4 +706,37 @@ TEST_F(RealGameWindow, F11TogglesFullScreen) {
   window->special(GLUT_KEY_F11, 0, 0);
   for (int i = 0; i < 20 && glutGet(GLUT_WINDOW_WIDTH) != 600; ++i) zelbar_test::pumpEvents();
   EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), 600);
+}
+
+// Eight-ball against the computer from the real table's menu: the player breaks, a miss
+// hands the computer the table, it thinks on its own thread while the window draws,
+// shows its aim and shoots, and the table comes back to the player.
+TEST_F(RealGameWindow, AGameAgainstTheComputerComesBackToThePlayer) {
+  window->menu(RealTableController::kEasy);
+  window->menu(RealTableController::kEightBall);
+  playOut(100);
+  EXPECT_EQ(real()->match.seat(1).computer, true);
+  ASSERT_EQ(real()->match.seatToPlay(), 0) << "the player breaks the first game";
+  real()->showAimMs = 0;
+  strike(250);
+  playOut(200);
+  // Away from the rack now: nothing is hit, and the computer has ball in hand.
+  real()->cue.angle = 90;
+  strike(40);
+  playOut(200);
+  ASSERT_EQ(real()->match.seatToPlay(), 1);
+  EXPECT_TRUE(real()->computerTurn());
+  int idles = 0;
+  while ((real()->computerTurn() || window->realShot || window->computerWaits) && idles < 200000) {
+    if (window->realShot) window->startTime -= 200;
+    window->idle();
+    ++idles;
+    if (real()->computerTurn()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GT(real()->match.race().game[1].strokes, 0) << "the computer shot";
+  EXPECT_TRUE(real()->match.gameOver() || real()->match.seatToPlay() == 0);
+  EXPECT_FALSE(real()->computerTurn());
+  if (!real()->match.gameOver()) {
+    EXPECT_TRUE(real()->cue.shown) << "the player's aim begins";
+  }
 }
