@@ -60,6 +60,10 @@ constexpr const char* kControls =
     "Settings (table, mute, aim guide, the window's size and place) are kept in\n"
     "$XDG_CONFIG_HOME/zelbar/settings (-geometry wins over the kept window),\n"
     "the best one-player score in $XDG_DATA_HOME/zelbar/best-score.\n"
+    "--game eight|nine|one|practice|free starts that game on the real table;\n"
+    "--opponent person|easy|medium|hard sits a person or the computer at that level in\n"
+    "the two-player games (the real table's menu sets both, and the race's length);\n"
+    "--seed N makes the racks and the computer's play the same at every run.\n"
     "GLUT's own options (-display NAME, -geometry WxH+X+Y, -iconic, ...) work as usual.\n"
     "\n";
 
@@ -70,13 +74,15 @@ struct KnownOption {
   int takesValue;  // 1 when the next argument is the option's value
 };
 constexpr KnownOption kKnownOptions[] = {
-    {"--help", 0},     {"--version", 0},  {"--table", 1},
+    {"--help", 0},     {"--version", 0},  {"--table", 1},  {"--game", 1},  {"--opponent", 1},
+    {"--seed", 1},
     {"-display", 1},   {"-geometry", 1},  {"-iconic", 0},  {"-direct", 0},
     {"-indirect", 0},  {"-gldebug", 0},   {"-sync", 0},
 };
 
 constexpr const char* kUsageLine =
-    "Usage: zelbar [GLUT options] [--table classic|real] | --help | --version\n"
+    "Usage: zelbar [GLUT options] [--table classic|real] [--game GAME] [--opponent WHO]\n"
+    "              [--seed N] | --help | --version\n"
     "Try 'zelbar --help' for the controls and where the art is looked for.\n";
 
 // Folder names come from the environment, the file system and the executable's path,
@@ -149,7 +155,8 @@ bool geometrySize(const char* text, int* width, int* height) {
 }  // namespace
 
 CommandLine::CommandLine(int argc, char** argv)
-    : help(0), wantVersion(0), realTable(0), tableGiven(0), windowWidth(0), windowHeight(0), geometryGiven(0) {
+    : help(0), wantVersion(0), realTable(0), tableGiven(0), windowWidth(0), windowHeight(0), geometryGiven(0),
+      game(-1), opponent(-1), seed(0) {
   for (int i = 1; i < argc && error.empty(); ++i) {
     const char* value = nullptr;
     int words = 1;
@@ -179,6 +186,32 @@ CommandLine::CommandLine(int argc, char** argv)
       help = 1;
     } else if (std::strcmp(known->name, "--version") == 0) {
       wantVersion = 1;
+    } else if (std::strcmp(known->name, "--game") == 0) {
+      static constexpr const char* kGames[] = {"free", "one", "practice", "eight", "nine"};
+      game = -1;
+      for (int g = 0; g < 5; ++g) {
+        if (std::strcmp(argv[i + 1], kGames[g]) == 0) game = g;
+      }
+      if (game < 0) error = std::string("--game takes eight, nine, one, practice or free, not \"") + argv[i + 1] + "\"";
+    } else if (std::strcmp(known->name, "--opponent") == 0) {
+      static constexpr const char* kOpponents[] = {"person", "easy", "medium", "hard"};
+      opponent = -1;
+      for (int o = 0; o < 4; ++o) {
+        if (std::strcmp(argv[i + 1], kOpponents[o]) == 0) opponent = o;
+      }
+      if (opponent < 0) {
+        error = std::string("--opponent takes person, easy, medium or hard, not \"") + argv[i + 1] + "\"";
+      }
+    } else if (std::strcmp(known->name, "--seed") == 0) {
+      const char* text = argv[i + 1];
+      char* end = nullptr;
+      errno = 0;
+      const unsigned long long value = std::strtoull(text, &end, 10);
+      if (!std::isdigit(static_cast<unsigned char>(text[0])) || *end != '\0' || errno == ERANGE || value == 0) {
+        error = std::string("--seed takes a whole number from 1, not \"") + text + "\"";
+      } else {
+        seed = value;
+      }
     } else if (std::strcmp(known->name, "-geometry") == 0) {
       windowWidth = windowHeight = 0;
       geometryGiven = 1;
@@ -195,6 +228,12 @@ int CommandLine::removeTableOptions(int& argc, char** argv) {
     int words = 1;
     if (tableOption(argc, argv, i, &value, &words)) {
       i += words;
+      continue;
+    }
+    // The game's own options with a value are not GLUT's either.
+    if (i + 1 < argc && (std::strcmp(argv[i], "--game") == 0 || std::strcmp(argv[i], "--opponent") == 0 ||
+                         std::strcmp(argv[i], "--seed") == 0)) {
+      i += 2;
       continue;
     }
     argv[kept++] = argv[i++];

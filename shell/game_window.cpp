@@ -210,6 +210,8 @@ void GameWindow::attachMenu() {
 int GameWindow::menu(int value) {
   if (value >= RealTableController::kMenuFirst) {
     if (answer(real->menu(value))) display();
+    // The opponent and the race's length are kept for the next game.
+    if (value >= RealTableController::kPerson) saveSettings();
     return 0;
   }
   switch (value) {
@@ -431,6 +433,8 @@ void GameWindow::saveSettings() {
   // Whatever was changed, the table in play is the one to come back to, and the
   // window as it is (unless fullscreen: the window to come back to is the one before).
   settings.realTable = real->active();
+  settings.opponent = real->opponent.computer ? 1 + static_cast<int>(real->opponent.level) : 0;
+  settings.raceTo = real->raceTo;
   if (!vanished && !glutGet(GLUT_FULL_SCREEN)) {
     settings.windowWidth = glutGet(GLUT_WINDOW_WIDTH);
     settings.windowHeight = glutGet(GLUT_WINDOW_HEIGHT);

@@ -102,11 +102,20 @@ int main(int argc, char** argv) {
   const std::string bestTrouble = game_window->realTable()->loadBest();
   if (!bestTrouble.empty()) writeConsoleLine(stderr, (bestTrouble + "\n").c_str());
   game_window->realTable()->setGuide(game_window->settings.aimGuide);
-  if (line.tableGiven ? line.realTable : game_window->settings.realTable) {
+  // The two-player games' opponent, race and seed: the command line's, else those kept.
+  RealTableController& real = *game_window->realTable();
+  const int opponent = line.opponent >= 0 ? line.opponent : settings.opponent;
+  real.opponent = opponent > 0 ? Seat{true, static_cast<Level>(opponent - 1)} : Seat{};
+  real.raceTo = settings.raceTo;
+  real.setSeed(line.seed > 0 ? line.seed : settings.seed);
+  if (line.game >= 0 || (line.tableGiven ? line.realTable : game_window->settings.realTable)) {
     game_window->useRealTable(1, 0);
   }
+  if (line.game >= 0) real.start(static_cast<Match::Game>(line.game));
   // A table chosen on the command line is the table played last from now on.
-  if (line.tableGiven && line.realTable != game_window->settings.realTable) game_window->saveSettings();
+  if ((line.tableGiven || line.game >= 0) && real.active() != game_window->settings.realTable) {
+    game_window->saveSettings();
+  }
   texture_set = new TextureSet();
   game_window->setLoading(1);
   glutIdleFunc(startup_loader);

@@ -110,6 +110,41 @@ TEST(CommandLineTest, TableOptionChoosesTheTableAndLeavesGlutItsOwnOptions) {
   EXPECT_NE(CommandLine::usage().find("  x  "), std::string::npos);
 }
 
+// The games, opponents and seed the command line may start with: read, refused with a
+// line when wrong, and taken out of what GLUT sees.
+TEST(CommandLineTest, GameOpponentAndSeedStartAMatch) {
+  struct GameCase {
+    std::vector<const char*> args;
+    int game, opponent;
+    unsigned long long seed;
+    const char* error;
+  } cases[] = {
+      {{"--game", "nine", "--opponent", "hard"}, 4, 3, 0, ""},
+      {{"--game", "eight", "--seed", "42", "-iconic"}, 3, -1, 42, ""},
+      {{"--opponent", "person"}, -1, 0, 0, ""},
+      {{"--game", "snooker"}, -1, -1, 0, "--game takes eight, nine, one, practice or free, not \"snooker\""},
+      {{"--opponent", "god"}, -1, -1, 0, "--opponent takes person, easy, medium or hard, not \"god\""},
+      {{"--seed", "0"}, -1, -1, 0, "--seed takes a whole number from 1, not \"0\""},
+      {{"--seed", "-3"}, -1, -1, 0, "--seed takes a whole number from 1, not \"-3\""},
+      {{"--seed", "99999999999999999999999"}, -1, -1, 0,
+       "--seed takes a whole number from 1, not \"99999999999999999999999\""},
+      {{"--game"}, -1, -1, 0, "option '--game' needs a value"},
+  };
+  for (const GameCase& c : cases) {
+    std::vector<char*> argv = argvOf(c.args);
+    CommandLine line(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(line.error, c.error);
+    if (!line.error.empty()) continue;
+    EXPECT_EQ(line.game, c.game);
+    EXPECT_EQ(line.opponent, c.opponent);
+    EXPECT_EQ(line.seed, c.seed);
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(argv.size()) - 1;
+    CommandLine::removeTableOptions(argc, argv.data());
+    for (int i = 1; i < argc; ++i) EXPECT_EQ(argv[i][0] == '-' && argv[i][1] == '-', false) << argv[i];
+  }
+}
+
 // The window takes the size of the last -geometry when it gives one, as X reads the
 // text; without one (a place only, no geometry at all) the game's own size holds.
 TEST(CommandLineTest, GeometryGivesTheWindowsSizeOnlyWhenItHasOne) {
@@ -191,7 +226,8 @@ TEST(CommandLineTest, AUsageErrorNamesTheMistakeAndTheUsageWithStatusTwo) {
     EXPECT_EQ(a.result, 2);
     EXPECT_EQ(a.out, "");
     EXPECT_EQ(a.err, std::string("zelbar: unknown option '") + args.back() + "'\n" +
-                         "Usage: zelbar [GLUT options] [--table classic|real] | --help | --version\n"
+                         "Usage: zelbar [GLUT options] [--table classic|real] [--game GAME] [--opponent WHO]\n"
+                         "              [--seed N] | --help | --version\n"
                          "Try 'zelbar --help' for the controls and where the art is looked for.\n");
   }
 }
