@@ -23,6 +23,7 @@
 
 #include "play/aim_guide.h"
 #include "shell/game_window.h"
+#include "tests/support/bench_arguments.h"
 #include "shell/real_table_controller.h"
 #include "views/texture_set.h"
 
@@ -100,8 +101,17 @@ double guideMicroseconds(RealTableController* real, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::atoi(argv[1]) : 11;
-  const int frames = argc > 2 ? std::atoi(argv[2]) : 120;
+  // Before GLUT, which would want a display for --help too.
+  const bench::Arguments args(
+      argc, argv,
+      "usage: guide_frame_rate_bench [ROUNDS [FRAMES]]\n"
+      "Aims on the real table in the game's window for ROUNDS rounds (11) of FRAMES frames\n"
+      "(120) with the aim guide on and off in turn, the stick sweeping across the rack so\n"
+      "the guide is worked out afresh each frame (run it from the project's root under\n"
+      "scripts/with-xvfb), and prints the paired frame rates and processor time per frame.\n",
+      0, 2);
+  const int rounds = static_cast<int>(args.number(0, 11, 1, 10000));
+  const int frames = static_cast<int>(args.number(1, 120, 1, 1000000));
   glutInit(&argc, argv);
   GameWindow window("TORV - Zelbar v0.9", 600, 512, GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH,
                     CB_KEYBOARD | CB_MOUSE | CB_MOTION);

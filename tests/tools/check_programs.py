@@ -43,6 +43,8 @@ TABLE = {
         "objtool convert IN OUT [options]", ["convert", "in.obj", "out.obj"],
         [["convert", "in.obj", "--out.obj"], ["convert", "-in.obj", "out.obj"], ["info", "-model.obj"]]),
     "tools/zelbar_sim/zelbar-sim": row("zelbar-sim [FILE]", ["scene.json"], [["-scene.json"]]),
+    "tools/zelbar_match/zelbar-match": row("usage: zelbar-match", ["--games", "1"],
+                                           [["--games", "0"], ["--levels", "hard"], ["stray"]]),
     "tools/art/art_view": row("art_view DATADIR OUTDIR", ["data", "shots"],
                               [["data", "-shots"], ["-data", "shots"], ["data"]]),
     "tools/art/make_art.py": row("tools/art/make_art.py [OUTDIR]", ["art"], [["-"], ["-art"]]),
@@ -79,6 +81,9 @@ TABLE = {
     "bench/model/run_write": row("bench/model/run_write [BUILD_DIR]", ["build"], [["--runs", "x"], ["--writer"]]),
     "bench/physics/physics_bench": row("physics_bench break|strokes|scenes COUNT", ["break", "1"],
                                        [["bank", "1"], ["break"], ["break", "-1"]]),
+    "bench/game/guide_frame_rate_bench": row("guide_frame_rate_bench [ROUNDS [FRAMES]]", ["1", "1"],
+                                             [["-1"], ["1", "many"], ["1", "1", "1"]]),
+    "bench/play/run": row("bench/play/run [BUILD_DIR]", ["build"], [["--games"], ["--games", "0"], ["-build"]]),
     "bench/physics/run": row("bench/physics/run [BUILD_DIR]", ["build"], [["--runs"], ["--callgrind=yes"]]),
 }
 
