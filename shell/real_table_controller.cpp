@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "play/computer_player.h"
+#include "play/eight_ball.h"
 #include "views/real_table_view.h"
 #include "views/status_bar.h"
 #include "views/table_view.h"
@@ -464,6 +465,26 @@ void RealTableController::showState() {
     lines.push_back("P1 " + seatName(race.seats[0]) + " " + std::to_string(race.total[0].gamesWon) + " - " +
                     std::to_string(race.total[1].gamesWon) + " " + seatName(race.seats[1]) + " P2  (race to " +
                     std::to_string(race.raceTo) + ")");
+  }
+  if (twoSeats && !match.gameOver()) {
+    // The balls still to pot for each, by number.
+    auto onTable = [&](int n) { return table.balls()[n].motion != physics::Motion::kPocketed; };
+    if (const auto* eight = dynamic_cast<const EightBall*>(&match.rules())) {
+      for (int p = 0; p < 2; ++p) {
+        std::string line = "P" + std::to_string(p + 1) + " " + groupName(eight->groups[p]) + ":";
+        for (int n = 1; n <= 15; ++n) {
+          const bool own = eight->groups[p] == EightBall::OPEN ? n != 8 : groupOf(n) == eight->groups[p];
+          if (own && onTable(n)) line += " " + std::to_string(n);
+        }
+        lines.push_back(line + " then 8");
+      }
+    } else {
+      std::string line = "To pot, lowest first:";
+      for (int n = 1; n <= 9; ++n) {
+        if (onTable(n)) line += " " + std::to_string(n);
+      }
+      lines.push_back(line);
+    }
   }
   if (twoSeats && match.gameOver()) {
     lines.push_back("Game over: " + race.lastEnding);
