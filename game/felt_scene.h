@@ -9,4 +9,16 @@ class FeltScene {
   // Draws in the felt's frame: origin at the felt's corner, x across, y along, z up,
   // the felt at z 0. Needs the current GL context; leaves the matrix as it found it.
   virtual void drawOnFelt() = 0;
+  // Sets the projection and the view for the table view's panel, `width` by `height`
+  // pixels, and returns true; false leaves the camera to the table view.
+  virtual bool placeCamera(int width, int height) {
+    (void)width;
+    (void)height;
+    return false;
+  }
+  // Draws over the drawn table in the panel's pixels (origin bottom left).
+  virtual void drawOverlay(int width, int height) {
+    (void)width;
+    (void)height;
+  }
 };

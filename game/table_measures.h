@@ -5,8 +5,7 @@
 // and compares it with the committed file.
 #pragma once
 
-#include "physics/parameters.h"
-#include "physics/rack.h"
+#include "physics/physics.h"
 
 namespace table_measures {
 
@@ -52,7 +51,7 @@ constexpr int kBallCount = 16;  // the cue ball (0) and object balls 1 to 15
 
 // Row (toward the far end) and column (across) of each object ball from the apex ball 1;
 // the cue ball's entry is unused (it is not racked). The order is the real table's
-// rack too, and its one home is there (physics/rack.h).
+// rack too, and its one home is there (physics/physics.h).
 using physics::RackPlace;
 using physics::kRackPlaces;
 static_assert(sizeof(kRackPlaces) / sizeof(kRackPlaces[0]) == kBallCount, "a place per ball");

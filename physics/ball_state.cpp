@@ -1,5 +1,5 @@
 // Names of the motion states, as zelbar-sim writes them.
-#include "physics/ball_state.h"
+#include "physics/physics.h"
 
 namespace physics {
 

@@ -1,5 +1,5 @@
 // Names of the event kinds, as zelbar-sim writes them.
-#include "physics/event.h"
+#include "physics/physics.h"
 
 namespace physics {
 

@@ -1,10 +1,9 @@
 // The standard rack: a tight triangle whose rows lie sqrt(3) radii apart, so every
 // ball touches its neighbours in its own row and the next.
-#include "physics/rack.h"
+#include "physics/physics.h"
 
 #include <cmath>
 
-#include "physics/parameters.h"
 
 namespace physics {
 

@@ -1,10 +1,10 @@
 // A played shot: its events, the states after each, and the closed form between them.
-#include "physics/shot.h"
+#include "physics/physics.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "physics/ball_motion.h"
+#include "physics/internal/ball_motion.h"
 
 namespace physics {
 

@@ -1,22 +1,18 @@
 // Checking a scene and playing a stroke: the strike, then the event engine.
-#include "physics/simulator.h"
+#include "physics/physics.h"
 
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include "physics/ball_motion.h"
-#include "physics/collision_models.h"
-#include "physics/event_engine.h"
-#include "physics/parameters.h"
+#include "physics/internal/ball_motion.h"
+#include "physics/internal/collision_models.h"
+#include "physics/internal/event_engine.h"
+#include "physics/internal/tolerances.h"
 
 namespace physics {
 
 using parameters::kBallRadius;
-
-namespace {
-constexpr double kTouchAllowance = 1e-9;
-}  // namespace
 
 Simulator::Simulator(TableGeometry table) : table_(std::move(table)) {}
 
@@ -39,7 +35,7 @@ std::string Simulator::check(const std::vector<BallState>& balls, const Stroke& 
     if (b.motion == Motion::kPocketed) continue;
     // A ball resting against a nose or jaw may sit within rounding of it, as the
     // engine leaves it; a pair of touching balls gets the same allowance below.
-    const bool on = table_.holds(b.position.x, b.position.y, r, kTouchAllowance);
+    const bool on = table_.holds(b.position.x, b.position.y, r, tolerances::kSceneCushionOverlap);
     if (!on) return "ball " + std::to_string(b.number) + " is off the felt";
   }
   for (std::size_t i = 0; i < balls.size(); ++i) {
@@ -49,7 +45,7 @@ std::string Simulator::check(const std::vector<BallState>& balls, const Stroke& 
       if (a.motion == Motion::kPocketed || b.motion == Motion::kPocketed) continue;
       const double dx = a.position.x - b.position.x, dy = a.position.y - b.position.y;
       // Touching balls (a rack) are fine; the allowance is rounding.
-      if (dx * dx + dy * dy < 4 * r * r - 1e-9) {
+      if (dx * dx + dy * dy < 4 * r * r - tolerances::kSceneBallOverlapSquared) {
         return "balls " + std::to_string(a.number) + " and " + std::to_string(b.number) + " overlap";
       }
     }

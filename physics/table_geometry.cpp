@@ -4,7 +4,7 @@
 // corner jaws at 45 degrees from 3.6 in before each corner, a 5.09 in corner mouth
 // between the nose points; middle mouths 6.0 in between the nose points, narrowing to
 // 5.5 at the rail.
-#include "physics/table_geometry.h"
+#include "physics/physics.h"
 
 #include <algorithm>
 #include <cmath>

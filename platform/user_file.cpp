@@ -1,14 +1,19 @@
 // Reading and replacing the player's own small files.
 #include "platform/user_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 namespace {
@@ -38,6 +43,58 @@ bool writeAll(int fd, const std::string& text) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// A save writes its new text to ".NAME.new-XXXXXX" beside NAME (mkstemp's six letters
+// and digits): a name no player gives a copy of their own, so the temporaries of
+// saves that were killed can be known and removed.
+constexpr const char* kTemporaryMark = ".new-";
+constexpr std::size_t kTemporaryLetters = 6;
+
+std::string temporaryPrefix(const std::string& name) { return "." + name + kTemporaryMark; }
+
+bool isTemporaryOf(const std::string& entry, const std::string& prefix) {
+  if (entry.size() != prefix.size() + kTemporaryLetters || entry.compare(0, prefix.size(), prefix) != 0) {
+    return false;
+  }
+  return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A save holds a lock on its temporary file until it is renamed or removed; a game
+// that dies drops it with its descriptors. Older than this, an unlocked temporary is
+// no save's any more: the age covers the moment between creating the file and locking
+// it, and file times a little off the clock.
+constexpr time_t kStaleSeconds = 60;
+
+// Removes the stale temporaries of `name`'s saves from `folder`. One that another
+// game's save may still be writing stays: a live save holds its lock however long it
+// takes (even stopped), and a fresh file may not be locked yet. Nothing here can fail
+// a save.
+void removeStaleTemporaries(const std::string& folder, const std::string& name) {
+  DIR* listing = opendir(folder.c_str());
+  if (!listing) return;
+  const std::string prefix = temporaryPrefix(name);
+  const time_t now = std::time(nullptr);
+  while (const dirent* entry = readdir(listing)) {
+    if (!isTemporaryOf(entry->d_name, prefix)) continue;
+    const std::string path = folder + "/" + entry->d_name;
+    struct stat named;
+    if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != getuid() ||
+        named.st_mtime > now - kStaleSeconds) {
+      continue;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened;
+    // Still the same file, and no save holds it.
+    if (fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlink(path.c_str());
+    }
+    ::close(fd);
+  }
+  closedir(listing);
 }
 
 }  // namespace
@@ -117,12 +174,18 @@ bool UserFile::write(const std::string& text, std::string* error) const {
     *error = reason("can't create the folder for", where);
     return false;
   }
-  std::string temporary = where + ".XXXXXX";
+  const std::size_t slash = where.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : where.substr(0, slash);
+  const std::string name = slash == std::string::npos ? where : where.substr(slash + 1);
+  removeStaleTemporaries(folder, name);
+  std::string temporary = folder + "/" + temporaryPrefix(name) + std::string(kTemporaryLetters, 'X');
   int fd = mkstemp(&temporary[0]);
   if (fd < 0) {
     *error = reason("can't write", where);
     return false;
   }
+  // Held until the file is renamed or removed: the mark of a save still at work.
+  flock(fd, LOCK_EX | LOCK_NB);
   // The new file takes the place of the old one only once it is whole on the disk.
   bool written = writeAll(fd, text) && fsync(fd) == 0;
   int saved = errno;

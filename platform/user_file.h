@@ -2,7 +2,8 @@
 // XDG base folders, $XDG_DATA_HOME/zelbar/ or $XDG_CONFIG_HOME/zelbar/. A write never
 // loses what was there before: the new text goes to a new file beside the old one,
 // which is flushed to the disk and then renamed over it, so a crash or a full disk
-// leaves either the old file or the new one, whole.
+// leaves either the old file or the new one, whole. The new file of a write cut short
+// (the game killed) is left behind, and removed by a later write once stale.
 #pragma once
 
 #include <functional>
@@ -29,7 +30,9 @@ class UserFile {
   int read(std::string* text, std::string* error) const;
   // Replaces the file's content with text, creating its folders as needed (mode 0700,
   // as the XDG rules ask). On failure returns false with the reason in *error; the old
-  // file is then untouched and no temporary file is left.
+  // file is then untouched and no temporary file is left. First removes the temporary
+  // files (".NAME.new-XXXXXX") of this file's earlier writes that were cut short: those
+  // older than a minute that no write, of this game or another, still holds locked.
   bool write(const std::string& text, std::string* error) const;
 
   // A player's file read for `what` ("Settings"): hands its text to parse. "" when it

@@ -3,8 +3,7 @@
 
 #include <cmath>
 
-#include "physics/parameters.h"
-#include "physics/table_geometry.h"
+#include "physics/physics.h"
 
 namespace ballSpots {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "physics/ball_state.h"
+#include "physics/physics.h"
 
 namespace ballSpots {
 

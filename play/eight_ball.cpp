@@ -1,6 +1,9 @@
 // Eight-ball's rules, applied one stroke at a time.
 #include "play/eight_ball.h"
 
+#include "play/racks.h"
+#include "play/random.h"
+
 namespace {
 
 constexpr int kEight = 8;
@@ -26,8 +29,8 @@ EightBall::Group groupOf(int n) {
   return EightBall::OPEN;
 }
 
-EightBall::EightBall()
-    : player(0),
+EightBall::EightBall(std::uint64_t seed, int breaker)
+    : player(breaker == 1 ? 1 : 0),
       groups{OPEN, OPEN},
       breakShot(true),
       newRack(false),
@@ -35,7 +38,30 @@ EightBall::EightBall()
       rerackOffered(false),
       lastFoul(Foul::NONE),
       ballDown{},
-      winner(-1) {}
+      winner(-1),
+      seed(seed),
+      racksMade(0) {}
+
+std::vector<physics::BallState> EightBall::rack() const {
+  return racks::eightBall(SplitMix::mix(seed, static_cast<std::uint64_t>(racksMade)));
+}
+
+Rules::Turn EightBall::turn() const {
+  Turn t;
+  t.seat = player;
+  t.winner = winner;
+  t.breakShot = breakShot;
+  t.lastFoul = lastFoul;
+  t.ending = ending;
+  return t;
+}
+
+std::vector<Rules::Choice> EightBall::choices() const {
+  if (rerackOffered && winner < 0) return {Choice::RERACK};
+  return {};
+}
+
+bool EightBall::take(Choice choice) { return choice == Choice::RERACK && takeRerack(); }
 
 bool EightBall::cleared(Group group) const {
   if (group == OPEN) return false;
@@ -81,6 +107,7 @@ void EightBall::play(const ShotSummary& shot) {
       for (bool& down : ballDown) down = false;
       breakShot = true;
       newRack = true;
+      ++racksMade;
       if (foul != Foul::NONE) passTable();
       return;
     }
@@ -131,6 +158,7 @@ void EightBall::rerack() {
   rerackOffered = false;
   breakShot = true;
   newRack = true;
+  ++racksMade;
 }
 
 std::string EightBall::status() const {

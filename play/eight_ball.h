@@ -20,8 +20,12 @@
 //   the table with ball in hand anywhere on it.
 // - Potting the 8 after clearing one's group, in a shot without a foul, wins; potting it
 //   before that, or with a foul, loses.
+// - Three fouls in a row lose nothing in this game.
+// The rack: the 8 in the centre, a solid and a stripe in the back corners, the others at
+// random from the game's seed (each new rack of the game from the next seed).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "play/foul.h"
@@ -32,10 +36,16 @@ class EightBall : public Rules {
  public:
   enum Group { OPEN, SOLIDS, STRIPES };
 
-  // A new game: player 1 to break from a fresh rack.
-  EightBall();
+  // A new game: the player `breaker` (0 or 1) to break from a fresh rack shuffled from
+  // `seed`.
+  explicit EightBall(std::uint64_t seed = 0, int breaker = 0);
 
   std::unique_ptr<Rules> clone() const override;
+  std::vector<physics::BallState> rack() const override;
+  Turn turn() const override;
+  // A re-rack when one is offered.
+  std::vector<Choice> choices() const override;
+  bool take(Choice choice) override;
   // Applies the stroke (play) and asks for a fresh rack where the rules say so.
   Verdict judge(const ShotSummary& shot, std::vector<physics::BallState>& balls) override;
   // The re-rack offered after an illegal break, when there is one.
@@ -65,6 +75,8 @@ class EightBall : public Rules {
   bool ballDown[16];          // object balls potted so far (index 1..15)
   int winner;                 // -1 while the game is on, else 0 or 1
   std::string ending;         // how the game ended, e.g. "Player 2 potted the 8 early"
+  std::uint64_t seed;         // the game's racks are shuffled from it
+  int racksMade;              // fresh racks asked for since the first one
 
  protected:
   bool cueBallInHand() const override { return ballInHand && winner < 0; }

@@ -2,7 +2,7 @@
 // which fouls their game knows; the names are what the status bar shows.
 #pragma once
 
-enum class Foul { NONE, CUE_BALL_POTTED, NO_BALL_HIT, WRONG_BALL_FIRST, NO_CUSHION };
+enum class Foul { NONE, CUE_BALL_POTTED, NO_BALL_HIT, WRONG_BALL_FIRST, NO_CUSHION, WEAK_BREAK };
 
 // The status bar's words for a foul ("" for none).
 inline const char* foulName(Foul foul) {
@@ -11,6 +11,7 @@ inline const char* foulName(Foul foul) {
     case Foul::NO_BALL_HIT: return "no ball hit";
     case Foul::WRONG_BALL_FIRST: return "wrong ball first";
     case Foul::NO_CUSHION: return "no cushion after contact";
+    case Foul::WEAK_BREAK: return "illegal break";
     case Foul::NONE: break;
   }
   return "";

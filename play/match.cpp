@@ -1,11 +1,14 @@
 // A game on the real table: racks, rules, ball in hand, undo and the best score.
 #include "play/match.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "play/eight_ball.h"
 #include "play/free_play.h"
+#include "play/nine_ball.h"
 #include "play/practice.h"
+#include "play/random.h"
 #include "play/real_table.h"
 #include "play/shot_summary.h"
 #include "play/single_player.h"
@@ -16,11 +19,12 @@ using physics::BallState;
 using physics::Motion;
 
 // The one place that knows every game: a new game is its rules class and a line here.
-std::unique_ptr<Rules> rulesFor(Match::Game game, int bestStrokes) {
+std::unique_ptr<Rules> rulesFor(Match::Game game, int bestStrokes, std::uint64_t seed, int breaker) {
   switch (game) {
     case Match::ONE_PLAYER: return std::make_unique<SinglePlayer>(bestStrokes);
     case Match::PRACTICE: return std::make_unique<Practice>();
-    case Match::EIGHT_BALL: return std::make_unique<EightBall>();
+    case Match::EIGHT_BALL: return std::make_unique<EightBall>(seed, breaker);
+    case Match::NINE_BALL: return std::make_unique<NineBall>(seed, breaker);
     case Match::FREE_PLAY: break;
   }
   return std::make_unique<FreePlay>();
@@ -33,18 +37,40 @@ Match::Match(RealTable* table, UserFile scoreFile)
 
 std::string Match::loadBest() { return best.load(scores); }
 
-void Match::start(Game game) {
+void Match::start(Game game) { startRace(game, Seat{}, Seat{}, 1); }
+
+void Match::startRace(Game game, Seat first, Seat second, int raceTo) {
   game_ = game;
-  rules_ = rulesFor(game, best.strokes);
+  race_ = Race(raceTo, first, second);
+  startGame(0);
+}
+
+void Match::startGame(int breaker) {
+  rules_ = rulesFor(game_, best.strokes, SplitMix::mix(seed_, gamesStarted++), breaker);
   history.clear();
   awaitingRules = false;
+  race_.startGame(breaker);
+  raceAtStart = race_;
   table->rack();
   table->setBalls(rules_->rack());
 }
 
+void Match::nextGame() {
+  if (!gameOver()) return;
+  if (race_.over()) race_ = Race(race_.raceTo, race_.seats[0], race_.seats[1]);
+  startGame(race_.nextBreaker());
+}
+
 void Match::rerack() {
+  if (gameOver()) {
+    nextGame();
+    return;
+  }
   if (!rules_->takeRerack()) {
-    start(game_);
+    // The same game again: its seed and breaker, the statistics as it started.
+    --gamesStarted;
+    race_ = raceAtStart;
+    startGame(race_.breaker);
     return;
   }
   history.clear();
@@ -53,14 +79,46 @@ void Match::rerack() {
   table->setBalls(rules_->rack());
 }
 
-std::string Match::strike(const physics::Stroke& stroke) {
-  Snapshot before{table->balls(), {}, rules_->clone()};
+std::string Match::strike(const physics::Stroke& stroke, bool potAttempt) {
+  if (gameOver()) return "the game is over";
+  Snapshot before{table->balls(), {}, rules_->clone(), race_};
   table->rollAngles(before.roll);
   std::string why = table->strike(stroke);
   if (!why.empty()) return why;
   history.push_back(std::move(before));
   awaitingRules = true;
+  turnBefore = rules_->turn();
+  attemptPending = potAttempt;
   return "";
+}
+
+std::string Match::choose(Rules::Choice choice) {
+  if (table->playing()) return "a shot is on";
+  const std::vector<Rules::Choice> open = rules_->choices();
+  if (std::find(open.begin(), open.end(), choice) == open.end()) return "that choice is not open";
+  if (choice == Rules::Choice::RERACK) {
+    rerack();
+    return "";
+  }
+  Snapshot before{table->balls(), {}, rules_->clone(), race_};
+  table->rollAngles(before.roll);
+  if (!rules_->take(choice)) return "that choice is not open";
+  history.push_back(std::move(before));
+  return "";
+}
+
+std::string Match::play(const Decision& decision) {
+  if (decision.kind == Decision::CHOOSE) return choose(decision.choice);
+  if (gameOver()) return "the game is over";
+  if (decision.placeCueBall && !place(0, decision.cueBall.x, decision.cueBall.y)) {
+    return "the cue ball does not fit there";
+  }
+  return strike(decision.stroke, decision.potAttempt());
+}
+
+Situation Match::situation() const {
+  return Situation(table->balls(), rules_->clone(),
+                   SplitMix::mix(SplitMix::mix(seed_, gamesStarted), history.size()));
 }
 
 std::string Match::shotOver() {
@@ -70,7 +128,9 @@ std::string Match::shotOver() {
   const physics::Shot* shot = table->lastShot();
   if (!shot) return "";
   std::vector<BallState> balls = table->balls();
-  const Rules::Verdict verdict = rules_->judge(ShotSummary::fromEvents(shot->events()), balls);
+  const ShotSummary summary = ShotSummary::fromEvents(shot->events());
+  const Rules::Verdict verdict = rules_->judge(summary, balls);
+  race_.stroke(summary, turnBefore, rules_->turn(), attemptPending);
   if (verdict == Rules::RACK_AFRESH) {
     table->rack();
     table->setBalls(rules_->rack());
@@ -94,6 +154,7 @@ int Match::undo() {
   table->setRollAngles(back.roll);
   table->forgetLastShot();
   rules_ = std::move(back.rules);
+  race_ = back.race;
   awaitingRules = false;
   return 1;
 }

@@ -40,6 +40,36 @@ bool PlayerSettings::parse(const std::string& text) {
     } else if (key == "aim-guide") {
       if (!readFlag(words, &read.aimGuide)) return false;
       seen[2] = true;
+    } else if (key == "opponent") {
+      static const char* const kNames[] = {"person", "easy", "medium", "hard"};
+      words >> value;
+      int found = -1;
+      for (int i = 0; i < 4; ++i) {
+        if (value == kNames[i]) found = i;
+      }
+      if (found < 0) return false;
+      read.opponent = found;
+    } else if (key == "race") {
+      int n = 0;
+      if (!(words >> n) || n < 1 || n > 9) return false;
+      read.raceTo = n;
+    } else if (key == "seed") {
+      unsigned long long n = 0;
+      if (!(words >> n) || n == 0) return false;
+      read.seed = n;
+    } else if (key == "window") {
+      // Sizes a screen could show; a place may be off to the left or top.
+      constexpr int kLargest = 1 << 15;
+      int w = 0, h = 0, x = 0, y = 0;
+      std::string rest;
+      if (!(words >> w >> h >> x >> y) || (words >> rest) || w < 1 || h < 1 || w > kLargest ||
+          h > kLargest || x < -kLargest || x > kLargest || y < -kLargest || y > kLargest) {
+        return false;
+      }
+      read.windowWidth = w;
+      read.windowHeight = h;
+      read.windowX = x;
+      read.windowY = y;
     } else {
       return false;
     }
@@ -51,8 +81,17 @@ bool PlayerSettings::parse(const std::string& text) {
 }
 
 std::string PlayerSettings::text() const {
-  return std::string(kHeader) + "\ntable " + (realTable ? "real" : "classic") + "\nmute " +
-         (mute ? "1" : "0") + "\naim-guide " + (aimGuide ? "1" : "0") + "\n";
+  std::string text = std::string(kHeader) + "\ntable " + (realTable ? "real" : "classic") + "\nmute " +
+                     (mute ? "1" : "0") + "\naim-guide " + (aimGuide ? "1" : "0") + "\n";
+  if (windowWidth > 0 && windowHeight > 0) {
+    text += "window " + std::to_string(windowWidth) + " " + std::to_string(windowHeight) + " " +
+            std::to_string(windowX) + " " + std::to_string(windowY) + "\n";
+  }
+  static const char* const kNames[] = {"person", "easy", "medium", "hard"};
+  if (opponent > 0 && opponent < 4) text += std::string("opponent ") + kNames[opponent] + "\n";
+  if (raceTo != 1) text += "race " + std::to_string(raceTo) + "\n";
+  if (seed != 1) text += "seed " + std::to_string(seed) + "\n";
+  return text;
 }
 
 std::string PlayerSettings::load(const UserFile& file) {

@@ -5,6 +5,13 @@
 //   table real
 //   mute 0
 //   aim-guide 1
+//   window 800 600 40 30
+//   opponent hard
+//   race 3
+//   seed 20261218
+// The window line (width, height, x, y in pixels) is there once the game has kept a
+// window, the others when they differ from the defaults (a person, a race to one game,
+// seed 1); older files without them read as well.
 #pragma once
 
 #include <string>
@@ -28,4 +35,12 @@ class PlayerSettings {
   bool realTable = false;  // play on the real table
   bool mute = false;       // all sound off
   bool aimGuide = false;   // the aim guide is drawn
+  int windowWidth = 0;     // the window's size and place when the game last ended;
+  int windowHeight = 0;    // 0 by 0: none kept (the default size, GLUT's place)
+  int windowX = 0;
+  int windowY = 0;
+  int opponent = 0;        // the two-player games' second seat: 0 a person, 1 to 3 the
+                           // computer, easy, medium or hard
+  int raceTo = 1;          // games to win a race, 1 to 9
+  unsigned long long seed = 1;  // the racks and the computer's play come from it
 };

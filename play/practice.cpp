@@ -1,7 +1,7 @@
 // Practice with one ball.
 #include "play/practice.h"
 
-#include "physics/rack.h"
+#include "physics/physics.h"
 #include "play/ball_spots.h"
 
 std::unique_ptr<Rules> Practice::clone() const { return std::make_unique<Practice>(*this); }

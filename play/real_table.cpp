@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "physics/rack.h"
+#include "physics/physics.h"
 #include "play/ball_spots.h"
 
 namespace {

@@ -10,10 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "physics/ball_state.h"
-#include "physics/shot.h"
-#include "physics/simulator.h"
-#include "physics/stroke.h"
+#include "physics/physics.h"
 #include "play/shot_sounds.h"
 
 class RealTable {

@@ -1,7 +1,7 @@
 // What most games share: the standard rack, ball in hand for the cue ball alone.
 #include "play/rules.h"
 
-#include "physics/rack.h"
+#include "physics/physics.h"
 
 std::vector<physics::BallState> Rules::rack() const { return physics::standardRack(); }
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "physics/event.h"
+#include "physics/physics.h"
 
 class ShotSounds {
  public:

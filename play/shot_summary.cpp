@@ -1,7 +1,7 @@
 // Reading a shot's events for the rules.
 #include "play/shot_summary.h"
 
-#include "physics/event.h"
+#include "physics/physics.h"
 
 ShotSummary ShotSummary::fromEvents(const std::vector<physics::Event>& events) {
   ShotSummary summary;

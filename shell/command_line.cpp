@@ -1,6 +1,8 @@
 // The game's options, read and answered before GLUT starts.
 #include "shell/command_line.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/model.h"
 #include "platform/data_folder.h"
 
 namespace {
@@ -29,22 +32,38 @@ constexpr const char* kControls =
     "  w              wireframe on or off\n"
     "  t              ball pictures on or off\n"
     "  x              classic or real table (when the balls are at rest; re-racks)\n"
-    "  arrow keys     real table, Hit mode: move the cue tip's contact point (spin)\n"
-    "  g              real table: aim guide on or off\n"
-    "  u              real table: undo the last stroke (back to the rack)\n"
-    "  r              real table: replay the last shot\n"
     "  m              sound off or on\n"
     "  F1             the panel of these added keys\n"
-    "  drag a ball    real table, ball in hand (Table mode): place the cue ball\n"
     "  q, ESC         quit (exit status 1)\n"
     "  right button   menu\n"
+    "\n"
+    "On the real table:\n"
+    "  drag           sideways turns the aim (0.1 degree a pixel, with Shift 0.01),\n"
+    "                 down and up set the power; no drag strikes\n"
+    "  , .  < >       turn the aim by 0.1 (, .) or 0.01 (< >) degree\n"
+    "  PgUp PgDn      power up or down (with Shift, finer)\n"
+    "  Enter, SPACE   strike at the power set\n"
+    "  Backspace      call the stroke off\n"
+    "  arrow keys     move the cue tip's contact point (spin)\n"
+    "  v              next view: behind the cue, from above, orbit\n"
+    "  wheel, + -     zoom\n"
+    "  F11            fullscreen on or off\n"
+    "  g              aim guide on or off\n"
+    "  u              undo the last stroke (back to the rack)\n"
+    "  r              replay the last shot\n"
+    "  drag a ball    ball in hand: place the cue ball\n"
     "\n"
     "--table real starts on the real table (continuous-time physics with spin, played\n"
     "at real speed); --table classic, on the classic one. Without --table the game\n"
     "starts on the table played last (classic the first time). On the real table the\n"
     "menu's New Game, Practice and 2-Player start their games (see the README).\n"
-    "Settings (table, mute, aim guide) are kept in $XDG_CONFIG_HOME/zelbar/settings,\n"
+    "Settings (table, mute, aim guide, the window's size and place) are kept in\n"
+    "$XDG_CONFIG_HOME/zelbar/settings (-geometry wins over the kept window),\n"
     "the best one-player score in $XDG_DATA_HOME/zelbar/best-score.\n"
+    "--game eight|nine|one|practice|free starts that game on the real table;\n"
+    "--opponent person|easy|medium|hard sits a person or the computer at that level in\n"
+    "the two-player games (the real table's menu sets both, and the race's length);\n"
+    "--seed N makes the racks and the computer's play the same at every run.\n"
     "GLUT's own options (-display NAME, -geometry WxH+X+Y, -iconic, ...) work as usual.\n"
     "\n";
 
@@ -55,14 +74,21 @@ struct KnownOption {
   int takesValue;  // 1 when the next argument is the option's value
 };
 constexpr KnownOption kKnownOptions[] = {
-    {"--help", 0},     {"--version", 0},  {"--table", 1},
+    {"--help", 0},     {"--version", 0},  {"--table", 1},  {"--game", 1},  {"--opponent", 1},
+    {"--seed", 1},
     {"-display", 1},   {"-geometry", 1},  {"-iconic", 0},  {"-direct", 0},
     {"-indirect", 0},  {"-gldebug", 0},   {"-sync", 0},
 };
 
 constexpr const char* kUsageLine =
-    "Usage: zelbar [GLUT options] [--table classic|real] | --help | --version\n"
+    "Usage: zelbar [GLUT options] [--table classic|real] [--game GAME] [--opponent WHO]\n"
+    "              [--seed N] | --help | --version\n"
     "Try 'zelbar --help' for the controls and where the art is looked for.\n";
+
+// Folder names come from the environment, the file system and the executable's path,
+// and may hold anything: they reach the terminal as the game's other messages quote
+// names, so that none can move the cursor or retitle the terminal.
+std::string shown(const std::string& name) { return glmMessageName(name); }
 
 std::string workingDirectory() {
   std::error_code ec;
@@ -89,10 +115,48 @@ bool tableOption(int argc, char** argv, int i, const char** value, int* words) {
   return true;
 }
 
+// A run of digits at *text, moved past; false when there is none. Clamped, as no
+// window is that large anyway.
+bool readNumber(const char** text, long* value) {
+  if (!std::isdigit(static_cast<unsigned char>(**text))) return false;
+  *value = 0;
+  for (; std::isdigit(static_cast<unsigned char>(**text)); ++*text) {
+    *value = std::min(*value * 10 + (**text - '0'), 1L << 20);
+  }
+  return true;
+}
+
+// The size in an X geometry, "[=][W{xX}H][{+-}X{+-}Y]". GLUT reads the same text in
+// glutInit but makes up a size when the text has none, so the game must know whether
+// it has one. False for no size, a zero one, or text that is no geometry at all (which
+// X ignores as a whole).
+bool geometrySize(const char* text, int* width, int* height) {
+  long w = 0, h = 0, offset = 0;
+  bool sized = false;
+  if (*text == '=') ++text;
+  if (*text != '+' && *text != '-' && *text != 'x' && *text != 'X' && !readNumber(&text, &w)) return false;
+  if (*text == 'x' || *text == 'X') {
+    ++text;
+    if (!readNumber(&text, &h)) return false;
+    sized = w > 0 && h > 0;
+  }
+  if (*text == '+' || *text == '-') {
+    ++text;
+    if (!readNumber(&text, &offset) || (*text != '+' && *text != '-')) return false;
+    ++text;
+    if (!readNumber(&text, &offset)) return false;
+  }
+  if (*text != '\0' || !sized) return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
+}
+
 }  // namespace
 
 CommandLine::CommandLine(int argc, char** argv)
-    : help(0), wantVersion(0), realTable(0), tableGiven(0) {
+    : help(0), wantVersion(0), realTable(0), tableGiven(0), windowWidth(0), windowHeight(0), geometryGiven(0),
+      game(-1), opponent(-1), seed(0) {
   for (int i = 1; i < argc && error.empty(); ++i) {
     const char* value = nullptr;
     int words = 1;
@@ -122,6 +186,36 @@ CommandLine::CommandLine(int argc, char** argv)
       help = 1;
     } else if (std::strcmp(known->name, "--version") == 0) {
       wantVersion = 1;
+    } else if (std::strcmp(known->name, "--game") == 0) {
+      static constexpr const char* kGames[] = {"free", "one", "practice", "eight", "nine"};
+      game = -1;
+      for (int g = 0; g < 5; ++g) {
+        if (std::strcmp(argv[i + 1], kGames[g]) == 0) game = g;
+      }
+      if (game < 0) error = std::string("--game takes eight, nine, one, practice or free, not \"") + argv[i + 1] + "\"";
+    } else if (std::strcmp(known->name, "--opponent") == 0) {
+      static constexpr const char* kOpponents[] = {"person", "easy", "medium", "hard"};
+      opponent = -1;
+      for (int o = 0; o < 4; ++o) {
+        if (std::strcmp(argv[i + 1], kOpponents[o]) == 0) opponent = o;
+      }
+      if (opponent < 0) {
+        error = std::string("--opponent takes person, easy, medium or hard, not \"") + argv[i + 1] + "\"";
+      }
+    } else if (std::strcmp(known->name, "--seed") == 0) {
+      const char* text = argv[i + 1];
+      char* end = nullptr;
+      errno = 0;
+      const unsigned long long value = std::strtoull(text, &end, 10);
+      if (!std::isdigit(static_cast<unsigned char>(text[0])) || *end != '\0' || errno == ERANGE || value == 0) {
+        error = std::string("--seed takes a whole number from 1, not \"") + text + "\"";
+      } else {
+        seed = value;
+      }
+    } else if (std::strcmp(known->name, "-geometry") == 0) {
+      windowWidth = windowHeight = 0;
+      geometryGiven = 1;
+      geometrySize(argv[i + 1], &windowWidth, &windowHeight);
     }
     if (known && known->takesValue) ++i;
   }
@@ -134,6 +228,12 @@ int CommandLine::removeTableOptions(int& argc, char** argv) {
     int words = 1;
     if (tableOption(argc, argv, i, &value, &words)) {
       i += words;
+      continue;
+    }
+    // The game's own options with a value are not GLUT's either.
+    if (i + 1 < argc && (std::strcmp(argv[i], "--game") == 0 || std::strcmp(argv[i], "--opponent") == 0 ||
+                         std::strcmp(argv[i], "--seed") == 0)) {
+      i += 2;
       continue;
     }
     argv[kept++] = argv[i++];
@@ -170,14 +270,14 @@ std::string CommandLine::usage() {
   std::string text = kControls;
   text += "The art (table model, pictures, sounds) is read from the first of:\n";
   text += "  ZELBAR_DATA                      ";
-  text += fromEnvironment && *fromEnvironment ? fromEnvironment : "(not set)";
-  text += "\n  data/ in the working directory   " + here;
+  text += fromEnvironment && *fromEnvironment ? shown(fromEnvironment) : "(not set)";
+  text += "\n  data/ in the working directory   " + shown(here);
   text += DataFolder::workingDirectoryHoldsArt() ? "" : " (holds none of the art)";
-  text += "\n  the installed art folder         " + installed;
+  text += "\n  the installed art folder         " + shown(installed);
   text += installedThere ? "" : " (missing)";
   DataFolder now = DataFolder::find();
   text += "\nReading the art from: ";
-  text += now.source() == DataFolder::WORKING_DIRECTORY ? here : now.path();
+  text += shown(now.source() == DataFolder::WORKING_DIRECTORY ? here : now.path());
   text += "\n";
   return text;
 }
@@ -189,10 +289,12 @@ std::string CommandLine::artNotFound() {
   std::error_code ignored;
   std::string text = "zelbar: the game's art (pooltable.obj, intro.png, ...) was not found. Looked in:\n";
   text += "  ZELBAR_DATA (not set)\n";
-  text += "  " + workingDirectory() + "/data (holds none of the art)\n";
-  text += "  " + installed + (std::filesystem::is_directory(installed, ignored) ? "\n" : " (missing)\n");
+  text += "  " + shown(workingDirectory() + "/data") + " (holds none of the art)\n";
+  text += "  " + shown(installed) + (std::filesystem::is_directory(installed, ignored) ? "\n" : " (missing)\n");
   text += "Set ZELBAR_DATA to the folder that holds the art, or see 'zelbar --help'.\n";
   return text;
 }
 
-std::string CommandLine::version() { return std::string("zelbar ") + ZELBAR_VERSION + "\n"; }
+std::string CommandLine::version() {
+  return std::string("zelbar ") + ZELBAR_VERSION + "\n" + ZELBAR_LICENCE + "\n";
+}

@@ -28,14 +28,22 @@ class CommandLine {
   // lines that name every place looked in and point to ZELBAR_DATA and --help.
   static std::string artNotFound();
 
-  // Takes every --table option (with its value) out of argv, so that GLUT sees only its
-  // own; argc shrinks to match and argv[argc] stays null. Returns the new argc.
+  // Takes every --table, --game, --opponent and --seed option (with its value) out of
+  // argv, so that GLUT sees only its own; argc shrinks to match and argv[argc] stays null. Returns the new argc.
   static int removeTableOptions(int& argc, char** argv);
 
   int help;           // --help was given
   int wantVersion;    // --version was given
   int realTable;      // --table real: start on the real table (the last --table wins)
   int tableGiven;     // a --table option was given (else the player's setting holds)
+  int windowWidth;    // the size the last -geometry gives (WxH, both above 0), read as
+  int windowHeight;   // GLUT reads it; 0 by 0 when there is none (the game's own then)
+  int geometryGiven;  // a -geometry was given: it places (and maybe sizes) the window, not
+                      // the size and place kept from the last game
+  int game;           // --game: 0 free, 1 one player, 2 practice, 3 eight-ball, 4 nine-ball;
+                      // -1 when not given
+  int opponent;       // --opponent: 0 person, 1 easy, 2 medium, 3 hard; -1 when not given
+  unsigned long long seed;  // --seed, from 1; 0 when not given
   std::string error;  // the first usage error ("unknown option '-x'", a bad --table);
                       // empty when none
 };

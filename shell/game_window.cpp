@@ -1,7 +1,7 @@
 // The game window: panels, input, the menu, the shot loop and its statistics.
 #include "shell/game_window.h"
 
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +50,6 @@ GameWindow::GameWindow(const char* title, int width, int height, unsigned displa
       loading(0),
       heldIdle(-1),
       realShot(0),
-      movingBall(-1),
       real(nullptr) {
   panels[0] = new TableView(0, 0, width, height - kStatusHeight);
   panels[1] = new StatusBar(0, height - kStatusHeight, width);
@@ -98,6 +97,7 @@ int GameWindow::reshape(int width, int height) {
 }
 
 int GameWindow::keyboard(unsigned char key, int, int) {
+  if (real->active() && answer(real->keyboard(key, modifiers))) return 0;
   switch (key) {
     case 27:
     case 'q':
@@ -106,8 +106,7 @@ int GameWindow::keyboard(unsigned char key, int, int) {
     case ' ':
       stickMode = !stickMode;
       hitMode = 0;
-      if (real->active()) real->showStick(stickMode);
-      else tableView()->showStick(stickMode);
+      tableView()->showStick(stickMode);
       tableView()->showIntro(0);
       tableView()->showHelp(0);
       display();
@@ -115,26 +114,15 @@ int GameWindow::keyboard(unsigned char key, int, int) {
     case '1': {
       hitMode = !hitMode;
       stickMode = 1;
-      if (real->active()) real->showStick(true);
-      else tableView()->showStick(1);
+      tableView()->showStick(1);
       tableView()->showIntro(0);
       tableView()->showHelp(0);
-      real->showPower(hitMode, 0);
-      // In a game on the real table whose turn it is matters more than the mode.
-      setStatus(real->active() ? real->readyMessage().c_str() : "Ready to hit:");
+      setStatus("Ready to hit:");
       display();
       break;
     }
     case 'a':
-      if (real->active()) {
-        // The game in play from its start (or the re-rack an illegal break offers).
-        busy = 1;
-        real->rerack();
-        display();
-        runShot();
-      } else {
-        menu(kPractice);
-      }
+      menu(kPractice);
       break;
     case 'g':
       settings.aimGuide = real->setGuide(!settings.aimGuide);
@@ -148,21 +136,6 @@ int GameWindow::keyboard(unsigned char key, int, int) {
       saveSettings();
       setStatus(settings.mute ? "Sound off" : "Sound on");
       display();
-      break;
-    case 'u':
-      if (!realShot && real->undo()) {
-        setStatus(real->readyMessage().c_str());
-        display();
-      }
-      break;
-    case 'r':
-      if (!realShot && real->replay()) {
-        hitMode = 0;
-        stickMode = 0;
-        real->showPower(false, 0);
-        busy = 1;
-        runShot();
-      }
       break;
     case 'h':
       menu(kHelp);
@@ -190,7 +163,31 @@ int GameWindow::keyboard(unsigned char key, int, int) {
 }
 
 int GameWindow::createMenu() {
-  register_callbacks(CB_MENU, 1, 0, 1000);
+  // The real table's own menu, attached while that table is in play: its games, the
+  // opponent and the race for the two-player games, and the entries both tables share.
+  const int opponents = register_callbacks(CB_MENU, 1, 0, 1000);
+  glutAddMenuEntry("Person", RealTableController::kPerson);
+  glutAddMenuEntry("Computer: easy", RealTableController::kEasy);
+  glutAddMenuEntry("Computer: medium", RealTableController::kMedium);
+  glutAddMenuEntry("Computer: hard", RealTableController::kHard);
+  const int races = register_callbacks(CB_MENU, 1, 0, 1000);
+  for (int n : {1, 3, 5, 7, 9}) {
+    glutAddMenuEntry(("Race to " + std::to_string(n)).c_str(), RealTableController::kRaceTo + n);
+  }
+  realMenu = register_callbacks(CB_MENU, 1, 0, 1000);
+  glutAddMenuEntry("Eight-ball", RealTableController::kEightBall);
+  glutAddMenuEntry("Nine-ball", RealTableController::kNineBall);
+  glutAddSubMenu("Opponent", opponents);
+  glutAddSubMenu("Race length", races);
+  glutAddMenuEntry("Clear the table (one player)", RealTableController::kOnePlayer);
+  glutAddMenuEntry("Practice", RealTableController::kPractice);
+  glutAddMenuEntry("Free play", RealTableController::kFreePlay);
+  glutAddMenuEntry("Help", kHelp);
+  glutAddMenuEntry("About", kAbout);
+  glutAddMenuEntry("Wireframe", kWireframe);
+  glutAddMenuEntry("TexMap", kTexMap);
+  glutAddMenuEntry("Quit", kQuit);
+  classicMenu = register_callbacks(CB_MENU, 1, 0, 1000);
   glutAddMenuEntry("New Game", kNewGame);
   glutAddMenuEntry("Practice", kPractice);
   glutAddMenuEntry("2-Player", kTwoPlayer);
@@ -199,11 +196,24 @@ int GameWindow::createMenu() {
   glutAddMenuEntry("Wireframe", kWireframe);
   glutAddMenuEntry("TexMap", kTexMap);
   glutAddMenuEntry("Quit", kQuit);
-  glutAttachMenu(GLUT_RIGHT_BUTTON);
+  attachMenu();
   return 0;
 }
 
+void GameWindow::attachMenu() {
+  const int menu = real->active() ? realMenu : classicMenu;
+  if (menu == 0) return;  // no menus before the start-up loader makes them
+  glutSetMenu(menu);
+  glutAttachMenu(GLUT_RIGHT_BUTTON);
+}
+
 int GameWindow::menu(int value) {
+  if (value >= RealTableController::kMenuFirst) {
+    if (answer(real->menu(value))) display();
+    // The opponent and the race's length are kept for the next game.
+    if (value >= RealTableController::kPerson) saveSettings();
+    return 0;
+  }
   switch (value) {
     case kNewGame:
     case kPractice:
@@ -234,6 +244,8 @@ int GameWindow::menu(int value) {
       display();
       break;
     case kQuit:
+      // The window's size and place are kept for the next game.
+      saveSettings();
       std::exit(1);
     default:
       break;
@@ -250,30 +262,17 @@ int GameWindow::special(int key, int, int) {
     display();
     return 0;
   }
-  if (!hitMode || !real->active()) return 0;
-  switch (key) {
-    case GLUT_KEY_LEFT:
-      real->moveTip(-1, 0);
-      break;
-    case GLUT_KEY_RIGHT:
-      real->moveTip(1, 0);
-      break;
-    case GLUT_KEY_UP:
-      real->moveTip(0, 1);
-      break;
-    case GLUT_KEY_DOWN:
-      real->moveTip(0, -1);
-      break;
-    default:
-      return 0;
+  if (key == GLUT_KEY_F11 && real->active()) {
+    glutFullScreenToggle();
+    return 0;
   }
-  display();
+  answer(real->special(key, modifiers));
   return 0;
 }
 
 int GameWindow::useRealTable(int on, int announce) {
   real->setActive(on != 0, announce != 0);
-  real->showPower(false, 0);
+  attachMenu();
   if (!announce) return 0;
   tableView()->showIntro(0);
   tableView()->showHelp(0);
@@ -285,45 +284,36 @@ int GameWindow::useRealTable(int on, int announce) {
 int GameWindow::destroyed() { return menu(kQuit); }
 
 int GameWindow::mouse(int button, int state, int x, int y) {
+  if (real->active()) {
+    answer(real->mouse(button, state, x, y, modifiers, glutGet(GLUT_WINDOW_HEIGHT)));
+    return 0;
+  }
   if (button != GLUT_LEFT_BUTTON) return 0;
   if (state == GLUT_DOWN) {
     mouseDown = 1;
     lastX = x;
     lastY = y;
-    // Ball in hand: a press on a ball the game lets the player move takes it along
-    // instead of the camera.
-    movingBall = hitMode || realShot ? -1 : real->pickBall(x, glutGet(GLUT_WINDOW_HEIGHT) - 1 - y);
   } else {
     mouseDown = 0;
-    movingBall = -1;
   }
   return 0;
 }
 
 int GameWindow::motion(int x, int y) {
-  if (!mouseDown) return 0;
-  if (movingBall >= 0) {
-    if (real->dragBall(movingBall, x, glutGet(GLUT_WINDOW_HEIGHT) - 1 - y)) display();
-    lastX = x;
-    lastY = y;
+  if (real->active()) {
+    answer(real->motion(x, y, glutGet(GLUT_WINDOW_HEIGHT)));
     return 0;
   }
+  if (!mouseDown) return 0;
   if (hitMode) {
-    // No stroke while a real-table shot is still rolling.
-    if (y != lastY && !realShot && push(lastY - y)) {
+    if (y != lastY && tableView()->pushStick(lastY - y)) {
       hitMode = 0;
       stickMode = 0;
       mouseDown = 0;
-      real->showPower(false, 0);
       busy = 1;
       runShot();
-    } else if (hitMode && y != lastY) {
-      real->showPower(true, lastY - y);
     }
-    if (x != lastX) {
-      if (real->active()) real->turnStick(x - lastX);
-      else tableView()->turnStick(x - lastX);
-    }
+    if (x != lastX) tableView()->turnStick(x - lastX);
   } else {
     if (y != lastY) tableView()->tiltBy(lastY - y);
     if (x != lastX) tableView()->turnBy(x - lastX);
@@ -334,8 +324,16 @@ int GameWindow::motion(int x, int y) {
   return 0;
 }
 
-int GameWindow::push(int amount) {
-  return real->active() ? real->pushStick(amount) : tableView()->pushStick(amount);
+int GameWindow::answer(int handled) {
+  if (handled == RealTableController::NOT_MINE) return 0;
+  if (handled == RealTableController::SHOT) {
+    busy = 1;
+    runShot();
+  } else {
+    glutPostRedisplay();
+    if (!busy && !realShot) watchComputer();
+  }
+  return 1;
 }
 
 int GameWindow::runShot() {
@@ -374,6 +372,21 @@ int GameWindow::idle() {
     return 0;
   }
   if (busy) return 0;
+  if (computerWaits) {
+    // The computer's turn: the window keeps drawing while it thinks and aims.
+    const int handled = real->tick();
+    if (handled == RealTableController::NOT_MINE) {
+      computerWaits = 0;
+      register_callbacks(CB_IDLE, 0, 0, 1000);
+      glutPostRedisplay();
+    } else {
+      // A stroke's shot loop takes the idle slot; its statistics come before the
+      // computer's next turn.
+      if (handled == RealTableController::SHOT) computerWaits = 0;
+      answer(handled);
+    }
+    return 0;
+  }
   register_callbacks(CB_IDLE, 0, 0, 1000);
   endTime = timeGetTime();
   // Unsigned 32-bit difference: right across a wrap of the clock.
@@ -381,7 +394,14 @@ int GameWindow::idle() {
   totalSeconds += span / 1000.0;
   // With nobody reading any more (a closed pipe) the line is dropped; play goes on.
   writeConsoleLine(stdout, statisticsLine(frames, totalSeconds).c_str());
+  watchComputer();
   return 0;
+}
+
+void GameWindow::watchComputer() {
+  if (computerWaits || !real->computerTurn()) return;
+  computerWaits = 1;
+  requestIdle(1);
 }
 
 std::string GameWindow::statisticsLine(int frames, double totalSeconds) {
@@ -410,8 +430,17 @@ void GameWindow::requestIdle(int on) {
 void GameWindow::saveSettings() {
   // A game started without the player's files (tests, tools) keeps nothing.
   if (settingsFile.path().empty()) return;
-  // Whatever was changed, the table in play is the one to come back to.
+  // Whatever was changed, the table in play is the one to come back to, and the
+  // window as it is (unless fullscreen: the window to come back to is the one before).
   settings.realTable = real->active();
+  settings.opponent = real->opponent.computer ? 1 + static_cast<int>(real->opponent.level) : 0;
+  settings.raceTo = real->raceTo;
+  if (!vanished && !glutGet(GLUT_FULL_SCREEN)) {
+    settings.windowWidth = glutGet(GLUT_WINDOW_WIDTH);
+    settings.windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
+    settings.windowX = glutGet(GLUT_WINDOW_X);
+    settings.windowY = glutGet(GLUT_WINDOW_Y);
+  }
   const std::string trouble = settings.save(settingsFile);
   if (!trouble.empty()) writeConsoleLine(stderr, (trouble + "\n").c_str());
 }

@@ -42,7 +42,8 @@ class GameWindow : public GlutWindow {
   // with the exit cleanup). Does not return.
   int destroyed() override;
 
-  // Builds the right-button menu. Returns 0.
+  // Builds the right-button menus, the classic table's and the real table's, and
+  // attaches the one of the table in play. Returns 0.
   int createMenu();
   // Steps and draws until the shot is over. On the real table draws the first frame
   // of the shot and leaves the rest to the idle callback, a frame per call at the
@@ -88,14 +89,21 @@ class GameWindow : public GlutWindow {
   int loading;             // the start-up loader holds the idle slot
   int heldIdle;            // idle change held back while loading: -1 none, 0 off, 1 statistics
   int realShot;            // a real-table shot is being shown by the idle callback
-  int movingBall;          // the ball being placed by hand, or -1
   PlayerSettings settings; // the player's choices: table, mute, aim guide
   UserFile settingsFile{""};  // where they are kept; empty: nowhere (set by main)
   RealTableController* real;  // owned: the real table, beside the classic one
+  int classicMenu = 0;     // GLUT ids of the two tables' menus; 0 until made
+  int realMenu = 0;
+  int computerWaits = 0;   // the idle callback moves the computer's turn on
 
  private:
-  // Pushes the stick of the table in play; 1 when it struck.
-  int push(int amount);
+  // Hands the idle callback to the computer's turn when one is due.
+  void watchComputer();
+  // Attaches the menu of the table in play to the right button.
+  void attachMenu();
+  // Carries out what the real table's controller made of an input (a redraw, or the
+  // shot loop for a stroke). 1 when the input was the real table's.
+  int answer(int handled);
   // Turns the statistics idle callback on or off, or holds the change back while loading.
   void requestIdle(int on);
   // Draws the real-table shot at the clock's time since the strike; clears realShot

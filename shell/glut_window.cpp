@@ -191,15 +191,27 @@ void dispatch_reshape(int width, int height) {
 }
 
 void dispatch_keyboard(unsigned char key, int x, int y) {
-  if (GlutWindow* w = current()) w->keyboard(key, x, y);
+  if (GlutWindow* w = current()) {
+    // GLUT answers only inside a key or button callback, so it is read here.
+    w->modifiers = glutGetModifiers();
+    w->keyboard(key, x, y);
+  }
 }
 
 void dispatch_special(int key, int x, int y) {
-  if (GlutWindow* w = current()) w->special(key, x, y);
+  if (GlutWindow* w = current()) {
+    // GLUT answers only inside a key or button callback, so it is read here.
+    w->modifiers = glutGetModifiers();
+    w->special(key, x, y);
+  }
 }
 
 void dispatch_mouse(int button, int state, int x, int y) {
-  if (GlutWindow* w = current()) w->mouse(button, state, x, y);
+  if (GlutWindow* w = current()) {
+    // GLUT answers only inside a key or button callback, so it is read here.
+    w->modifiers = glutGetModifiers();
+    w->mouse(button, state, x, y);
+  }
 }
 
 void dispatch_entry(int state) {

@@ -91,6 +91,7 @@ class GlutWindow {
   int hidden;          // the last window status was GLUT_HIDDEN
   int watching;        // a presence timer is armed
   int vanished;        // another program destroyed the window; destroyed was called
+  int modifiers = 0;   // GLUT's Shift, Ctrl and Alt bits at the last key or button
 
   // How often a hidden window is asked after (a window can be destroyed while hidden,
   // and then no further status comes).

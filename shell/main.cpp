@@ -10,6 +10,7 @@
 #include "game/sound_player.h"
 #include "platform/console.h"
 #include "platform/user_file.h"
+#include "play/player_settings.h"
 #include "shell/command_line.h"
 #include "shell/game_window.h"
 #include "shell/real_table_controller.h"
@@ -78,21 +79,43 @@ int main(int argc, char** argv) {
   CommandLine::removeTableOptions(argc, argv);
   std::atexit(cleanup_at_exit);
   glutInit(&argc, argv);
-  game_window = new GameWindow("TORV - Zelbar v0.9", 600, 512, kDisplayMode, kCallbacks);
   // The player's own files: the settings they chose last time (a --table given now
-  // wins over the table kept there) and the best score. A broken one is reported once
-  // here and replaced at the next save; neither stops the game.
-  game_window->settingsFile = UserFile::locate(UserFile::CONFIG, "settings");
-  const std::string settingsTrouble = game_window->settings.load(game_window->settingsFile);
+  // wins over the table kept there, a -geometry over the window kept there) and the
+  // best score. A broken one is reported once here and replaced at the next save;
+  // neither stops the game.
+  const UserFile settingsFile = UserFile::locate(UserFile::CONFIG, "settings");
+  PlayerSettings settings;
+  const std::string settingsTrouble = settings.load(settingsFile);
   if (!settingsTrouble.empty()) writeConsoleLine(stderr, (settingsTrouble + "\n").c_str());
+  const bool keptWindow = !line.geometryGiven && settings.windowWidth > 0;
+  // A size given with -geometry is the window's; GLUT took only its place.
+  int width = line.windowWidth > 0 ? line.windowWidth : 600;
+  int height = line.windowWidth > 0 ? line.windowHeight : 512;
+  if (keptWindow) {
+    width = settings.windowWidth;
+    height = settings.windowHeight;
+    glutInitWindowPosition(settings.windowX, settings.windowY);
+  }
+  game_window = new GameWindow("TORV - Zelbar v0.9", width, height, kDisplayMode, kCallbacks);
+  game_window->settingsFile = settingsFile;
+  game_window->settings = settings;
   const std::string bestTrouble = game_window->realTable()->loadBest();
   if (!bestTrouble.empty()) writeConsoleLine(stderr, (bestTrouble + "\n").c_str());
   game_window->realTable()->setGuide(game_window->settings.aimGuide);
-  if (line.tableGiven ? line.realTable : game_window->settings.realTable) {
+  // The two-player games' opponent, race and seed: the command line's, else those kept.
+  RealTableController& real = *game_window->realTable();
+  const int opponent = line.opponent >= 0 ? line.opponent : settings.opponent;
+  real.opponent = opponent > 0 ? Seat{true, static_cast<Level>(opponent - 1)} : Seat{};
+  real.raceTo = settings.raceTo;
+  real.setSeed(line.seed > 0 ? line.seed : settings.seed);
+  if (line.game >= 0 || (line.tableGiven ? line.realTable : game_window->settings.realTable)) {
     game_window->useRealTable(1, 0);
   }
+  if (line.game >= 0) real.start(static_cast<Match::Game>(line.game));
   // A table chosen on the command line is the table played last from now on.
-  if (line.tableGiven && line.realTable != game_window->settings.realTable) game_window->saveSettings();
+  if ((line.tableGiven || line.game >= 0) && real.active() != game_window->settings.realTable) {
+    game_window->saveSettings();
+  }
   texture_set = new TextureSet();
   game_window->setLoading(1);
   glutIdleFunc(startup_loader);

@@ -4,12 +4,15 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "game/pool_table.h"
 #include "game/table_measures.h"
 #include "play/aim_guide.h"
 #include "play/cue.h"
+#include "platform/clock.h"
 #include "play/real_table.h"
 #include "views/status_bar.h"
 #include "views/texture_set.h"
@@ -22,6 +25,18 @@ using physics::Motion;
 constexpr float kRadius = static_cast<float>(table_measures::kBallRadius);
 // Before any push the guide shows a firm stroke, a third of the hardest.
 constexpr double kGuideSpeed = Cue::kMaxSpeed / 3;
+
+// The guide's colours: the cue ball's path to its first contact, its way on from
+// there, the object ball's path, and that path when hitting the ball first is a foul.
+constexpr float kPathColor[3] = {1, 1, 1};
+constexpr float kAfterColor[3] = {0.45f, 0.8f, 1};
+constexpr float kObjectColor[3] = {1, 0.85f, 0.2f};
+constexpr float kFoulColor[3] = {1, 0.15f, 0.1f};
+// The ghost ball, and the shell drawn around a ball that may not be hit first: a
+// little wider than the ball, so it tints the ball and rims it in the warning colour.
+constexpr float kGhostColor[4] = {1, 1, 1, 0.35f};
+constexpr float kWarningColor[4] = {1, 0.1f, 0.05f, 0.5f};
+constexpr float kWarningScale = 1.15f;
 
 }  // namespace
 
@@ -41,13 +56,19 @@ RealTableView::RealTableView(PoolTable* table, const RealTable* real, const Cue*
 void RealTableView::drawOnFelt() {
   glPushMatrix();
   glTranslatef(0, 0, kRadius);
+  const AimGuide* guide = nullptr;
+  if (guideOn && cue->shown && !real->playing()) {
+    guide = &guides.guide(real->simulator(), real->balls(),
+                          cue->stroke(cue->speed() > 0 ? cue->speed() : kGuideSpeed));
+  }
+  if (guide) drawGuideLines(*guide);
   drawBalls();
   // Pressing on a ball to move it by hand needs this frame's projection.
   glGetDoublev(GL_MODELVIEW_MATRIX, pickModel);
   glGetDoublev(GL_PROJECTION_MATRIX, pickProjection);
   glGetIntegerv(GL_VIEWPORT, pickViewport);
   pickValid = true;
-  if (guideOn && cue->shown && !real->playing()) drawGuide();
+  if (guide) drawGuideBalls(*guide);
   if (cue->shown) drawStick();
   glPopMatrix();
 }
@@ -79,51 +100,130 @@ void RealTableView::drawBalls() const {
 
 void RealTableView::drawStick() const {
   const BallState& ball = real->balls()[0];
+  // Drawn back by the power set: a full draw holds the tip a foot behind the ball.
+  constexpr float kFullDraw = 12;
+  const float distance = -0.5f - static_cast<float>(cue->pull) * kFullDraw;
   glPushMatrix();
   glTranslatef(static_cast<float>(ball.position.x), static_cast<float>(ball.position.y), 0);
-  glRotatef(cue->angle, 0, 0, 1);
-  glTranslatef(0, cue->distance - kRadius, 0);
+  glRotatef(static_cast<float>(cue->angle), 0, 0, 1);
+  glTranslatef(0, distance - kRadius, 0);
   glEnable(GL_COLOR_MATERIAL);
   glCallList(table->listBase + 2);
   glPopMatrix();
 }
 
-void RealTableView::drawGuide() const {
-  const physics::Stroke stroke = cue->stroke(cue->lastPush > 0 ? Cue::speedFor(cue->lastPush) : kGuideSpeed);
-  const AimGuide guide = AimGuide::compute(real->simulator(), real->balls(), stroke);
+bool RealTableView::placeCamera(int width, int height) {
+  const double aspect = static_cast<double>(std::max(width, 1)) / std::max(height, 1);
+  const std::uint32_t now = timeGetTime();
+  // The cue ball at rest: during a shot the camera stays where the stroke left it.
+  const physics::Vec3 ball = real->balls()[0].position;
+  const CameraRig::Pose pose = camera.at(ball, cue->angle, aspect, now);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(pose.fovy, aspect, 1, 800);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  // The pool table draws the felt turned up from the table view's frame and moved to
+  // its corner: felt (x, y, z) is (x - cx, z, cy - y) there.
+  const double cx = table_measures::kFeltCorner * table->tableWidth;
+  const double cy = table_measures::kFeltCorner * table->tableLength;
+  gluLookAt(pose.eye.x - cx, pose.eye.z, cy - pose.eye.y, pose.target.x - cx, pose.target.z,
+            cy - pose.target.y, pose.up.x, pose.up.z, -pose.up.y);
+  if (camera.gliding(now)) glutPostRedisplay();
+  return true;
+}
+
+void RealTableView::drawOverlay(int width, int height) {
+  if (lines.empty()) return;
+  // 9 by 15 pixels a letter, a line every 17, in a dim box along the bottom.
+  constexpr int kLine = 17, kMargin = 6;
+  std::size_t longest = 0;
+  for (const std::string& line : lines) longest = std::max(longest, line.size());
+  const int boxW = std::min(width, static_cast<int>(longest) * 9 + 2 * kMargin);
+  const int boxH = static_cast<int>(lines.size()) * kLine + kMargin;
+  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, width, 0, height, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColor4f(0, 0, 0, 0.55f);
+  glRecti(0, 0, boxW, boxH);
+  glColor3f(1, 1, 0.85f);
+  int y = boxH - kLine + 2;
+  for (const std::string& line : lines) {
+    glRasterPos2i(kMargin, y);
+    for (char c : line) glutBitmapCharacter(GLUT_BITMAP_9_BY_15, static_cast<unsigned char>(c));
+    y -= kLine;
+  }
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopAttrib();
+}
+
+void RealTableView::drawGuideLines(const AimGuide& guide) const {
   if (guide.path.empty()) return;
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
   glDisable(GL_LIGHTING);
   glDisable(GL_TEXTURE_2D);
-  // Over everything drawn so far: the cloth of the table model lies a little above the
-  // balls' lowest points, and a guide hidden under it would be no guide.
+  // At the balls' centres, before the balls and over the table: the cloth of the table
+  // model may lie above the lines (it lies above the balls' lowest points), and the
+  // balls then drawn over them hide each line inside its ball, so that it leaves the
+  // ball at its outline. No depth, or the balls would not cover them.
   glDisable(GL_DEPTH_TEST);
   glLineWidth(2);
-  const float z = -kRadius;
-  glColor3f(1, 1, 1);
-  glBegin(GL_LINE_STRIP);
-  for (const physics::Vec3& p : guide.path) glVertex3f(static_cast<float>(p.x), static_cast<float>(p.y), z);
-  glEnd();
-  if (guide.contact) {
-    // The ghost ball's outline where the cue ball touches, and the object ball's way.
-    constexpr int kSegments = 32;
-    const double r = table_measures::kBallRadius;
-    glBegin(GL_LINE_LOOP);
-    for (int i = 0; i < kSegments; ++i) {
-      const double a = 2 * M_PI * i / kSegments;
-      glVertex3f(static_cast<float>(guide.ghost.x + r * std::cos(a)),
-                 static_cast<float>(guide.ghost.y + r * std::sin(a)), 0);
-    }
+  auto strip = [](const std::vector<physics::Vec3>& points, const float* rgb) {
+    glColor3fv(rgb);
+    glBegin(GL_LINE_STRIP);
+    for (const physics::Vec3& p : points) glVertex3f(static_cast<float>(p.x), static_cast<float>(p.y), 0);
     glEnd();
-    constexpr double kObjectLine = 12;
-    glColor3f(1, 0.85f, 0.2f);
-    glBegin(GL_LINES);
-    glVertex3f(static_cast<float>(guide.objectStart.x), static_cast<float>(guide.objectStart.y), z);
-    glVertex3f(static_cast<float>(guide.objectStart.x + kObjectLine * guide.objectDirection.x),
-               static_cast<float>(guide.objectStart.y + kObjectLine * guide.objectDirection.y), z);
-    glEnd();
-  }
+  };
+  strip(guide.path, kPathColor);
+  strip(guide.after, kAfterColor);
+  if (guide.contact) strip(guide.objectPath, warns(guide) ? kFoulColor : kObjectColor);
   glPopAttrib();
+}
+
+void RealTableView::drawGuideBalls(const AimGuide& guide) const {
+  if (!guide.contact) return;
+  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+  glDisable(GL_TEXTURE_2D);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_COLOR_MATERIAL);
+  // The warning's wider shell scales the normals too.
+  glEnable(GL_NORMALIZE);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // See-through balls leave no depth that would hide the stick behind them.
+  glDepthMask(GL_FALSE);
+  drawGlassBall(guide.ghost, 1, kGhostColor);
+  if (warns(guide)) drawGlassBall(guide.objectStart, kWarningScale, kWarningColor);
+  glPopAttrib();
+}
+
+bool RealTableView::warns(const AimGuide& guide) const {
+  return guide.contact && isTarget && !isTarget(guide.objectBall);
+}
+
+void RealTableView::drawGlassBall(const physics::Vec3& at, float scale, const float rgba[4]) const {
+  glPushMatrix();
+  glTranslatef(static_cast<float>(at.x), static_cast<float>(at.y), 0);
+  glScalef(scale, scale, scale);
+  glColor4fv(rgba);
+  // Only the near half: the far half blended too would darken the middle.
+  glEnable(GL_CULL_FACE);
+  glCallList(sphere);
+  glPopMatrix();
 }
 
 bool RealTableView::feltPoint(int x, int y, double* tableX, double* tableY) const {

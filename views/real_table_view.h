@@ -1,12 +1,20 @@
 // RealTableView: draws the real table's play on the pool table's felt: the balls where
-// the real table shows them, turned as they rolled, the cue stick at the cue's angle,
-// and the aim guide; keeps the status bar's row of balls in step with the table. It
-// reads the play's state and changes none of it. Needs a current GL context.
+// the real table shows them, turned as they rolled, the cue stick at the cue's aim and
+// draw, and the aim guide; places the camera (CameraRig); writes the lines the
+// controller gives it over the table; keeps the status bar's row of balls in step with
+// the table. It reads the play's state and changes none of it. Needs a current GL
+// context.
 #pragma once
 
 #include <GL/gl.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "game/felt_scene.h"
+#include "play/aim_guide.h"
+#include "views/camera_rig.h"
 
 class Cue;
 class PoolTable;
@@ -22,14 +30,23 @@ class RealTableView : public FeltScene {
   RealTableView& operator=(const RealTableView&) = delete;
 
   void drawOnFelt() override;
+  bool placeCamera(int width, int height) override;
+  void drawOverlay(int width, int height) override;
   // Window pixel (x, y) (origin bottom left) to the felt plane at the balls' centres,
   // table units. False before a frame was drawn or when the ray misses the plane.
   bool feltPoint(int x, int y, double* tableX, double* tableY) const;
   // The status bar's row from the balls as shown: with `showsPotted` the potted object
   // balls, else those still on the table. Rebuilds the row only when it changed.
   void showBallRow(StatusBar* bar, bool showsPotted) const;
+  // The aim guide as last drawn.
+  const AimGuide& guide() const { return guides.last(); }
 
   bool guideOn = false;  // draw the aim guide while the stick is shown at rest
+  CameraRig camera;      // the real table's own camera
+  std::vector<std::string> lines;  // written over the table, top line first
+  // Whether the player at the table may hit ball n first without a foul; the guide
+  // shows a ball that may not be in a warning colour. Unset: every ball may be.
+  std::function<bool(int)> isTarget;
   double pickModel[16] = {};      // the balls' frame at the last draw (centres at z 0)
   double pickProjection[16] = {};
   int pickViewport[4] = {};
@@ -38,11 +55,18 @@ class RealTableView : public FeltScene {
  private:
   void drawBalls() const;
   void drawStick() const;
-  // The guide for the stroke the cue would play now, in the balls' plane.
-  void drawGuide() const;
+  // The guide for the stroke the cue would play now, in the balls' plane: its lines
+  // (under the balls), then its see-through balls (over them).
+  void drawGuideLines(const AimGuide& guide) const;
+  void drawGuideBalls(const AimGuide& guide) const;
+  // Whether the guide's object ball may not be hit first.
+  bool warns(const AimGuide& guide) const;
+  // A see-through ball of `scale` radii at (x, y) in the balls' plane, lit.
+  void drawGlassBall(const physics::Vec3& at, float scale, const float rgba[4]) const;
 
   PoolTable* table;
   const RealTable* real;
   const Cue* cue;
   GLuint sphere = 0;
+  AimGuideCache guides;
 };

@@ -2,6 +2,7 @@
 #include "views/status_bar.h"
 
 #include <GL/glu.h>
+#include <GL/glut.h>
 
 #include <cmath>
 #include <algorithm>
@@ -99,7 +100,7 @@ int StatusBar::resize(int /*x*/, int y, int width, int /*height*/) {
   glEnd();
   drawBevelBox(0, 0, w, kHeight, 1);
   drawBevelBox(1, 1, w - 1, kHeight - 1, 0);
-  drawBevelLine(w - kSeparatorFromRight, 1, 0, 24, 1);
+  drawBevelLine(static_cast<int>(separatorX()), 1, 0, 24, 1);
   glEndList();
 
   buildBallRow();
@@ -120,12 +121,13 @@ int StatusBar::buildBallRow() {
   glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
   glPushMatrix();
   glLoadIdentity();
-  glTranslatef(static_cast<float>(vW - kFirstBallFromRight), 13, -20);
+  const double scale = rowScale();
+  glTranslatef(static_cast<float>(vW - kFirstBallFromRight * scale), 13, -20);
   for (int n = 1; n <= 15; ++n) {
     if (!ballShown[n - 1]) continue;
     glColor3fv(table_measures::kBallColors[n]);
-    gluSphere(quadric, 11, 10, 5);
-    glTranslatef(kBallStep, 0, 0);
+    gluSphere(quadric, 11 * scale, 10, 5);
+    glTranslatef(static_cast<float>(kBallStep * scale), 0, 0);
   }
   glPopMatrix();
   glDisable(GL_COLOR_MATERIAL);
@@ -162,7 +164,7 @@ int StatusBar::display() {
   }
   if (tipShown) {
     // Counter-clockwise fans face the viewer, so culling (on) keeps them.
-    const float x = static_cast<float>(vW - kSeparatorFromRight) - kTipBallFromSeparator;
+    const float x = separatorX() - kTipBallFromSeparator;
     const float y = kHeight / 2.0f;
     glColor3f(0.3f, 0.3f, 0.3f);
     fillCircle(x, y, kTipBallRadius + 1);
@@ -189,8 +191,7 @@ int StatusBar::display() {
 void StatusBar::drawMessage() const {
   // A message that runs into the pictures on the right (a game's, on the real table)
   // takes the small font, and two lines when it has a " - " to break at.
-  const float tipLeft = static_cast<float>(vW - kSeparatorFromRight) - kTipBallFromSeparator -
-                        kTipBallRadius - kPowerGap;
+  const float tipLeft = separatorX() - kTipBallFromSeparator - kTipBallRadius - kPowerGap;
   const float room = (tipShown ? tipLeft - (powerShown ? kPowerWidth + kPowerGap : 0)
                                : static_cast<float>(vW - kSeparatorFromRight)) - 12;
   const std::string text = message;
@@ -198,13 +199,40 @@ void StatusBar::drawMessage() const {
     drawText(8, 8, message);
     return;
   }
+  // On the real table nothing may run under the pictures: what does not fit ends in an
+  // ellipsis. The classic table's bar stays as it always was.
+  auto fit = [&](const std::string& line) { return tipShown ? fitted(line, room) : line; };
   const std::size_t cut = text.find(" - ");
   if (cut == std::string::npos) {
-    drawSmallText(8, 9, message);
+    drawSmallText(8, 9, fit(text).c_str());
     return;
   }
-  drawSmallText(8, 14, text.substr(0, cut).c_str());
-  drawSmallText(8, 3, text.substr(cut + 3).c_str());
+  drawSmallText(8, 14, fit(text.substr(0, cut)).c_str());
+  drawSmallText(8, 3, fit(text.substr(cut + 3)).c_str());
+}
+
+float StatusBar::separatorX() const { return static_cast<float>(vW - kSeparatorFromRight * rowScale()); }
+
+double StatusBar::rowScale() const {
+  // The real table's bar keeps room on the left for its message and pictures (the tip,
+  // the power bar, a short message: 200 pixels) and narrows the ball row to leave it.
+  if (!tipShown) return 1;
+  constexpr double kLeftRoom = 200;
+  return std::max(0.3, std::min(1.0, (vW - kLeftRoom) / kSeparatorFromRight));
+}
+
+std::string StatusBar::fitted(const std::string& line, float room) {
+  if (room <= 0) return "";
+  if (textWidth(line) <= room) return line;
+  std::string cut = line;
+  while (!cut.empty() && textWidth(cut + "...") > room) cut.pop_back();
+  return cut.empty() ? "" : cut + "...";
+}
+
+float StatusBar::textWidth(const std::string& line) {
+  int width = 0;
+  for (char c : line) width += glutBitmapWidth(GLUT_BITMAP_HELVETICA_10, static_cast<unsigned char>(c));
+  return static_cast<float>(width);
 }
 
 int StatusBar::showPower(int shown, float share) {
@@ -214,7 +242,10 @@ int StatusBar::showPower(int shown, float share) {
 }
 
 int StatusBar::showTip(int shown, float side, float height) {
+  const bool relayout = shown != tipShown;
   tipShown = shown;
+  // The real table's narrower row differs from the classic one's at small widths.
+  if (relayout) resize(-1, -1, -1, -1);
   tipSide = side;
   tipHeight = height;
   return 0;

@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <string>
+
 #include "views/panel.h"
 
 class StatusBar : public Panel {
@@ -55,7 +57,16 @@ class StatusBar : public Panel {
   int powerShown;     // the power bar is drawn (Hit mode on the real table)
   float power;        // its filled share, 0..1
 
+  // The message's width in the small font, and the longest start of it that fits in
+  // `room` pixels with an ellipsis ("" when not even that fits).
+  static float textWidth(const std::string& line);
+  static std::string fitted(const std::string& line, float room);
+
  private:
   // The message from the bar's left, in the 9-by-15 font where it fits.
   void drawMessage() const;
+  // Where the separator stands, pixels from the left; the ball row's scale (1 but on
+  // the real table's bar in a narrow window).
+  float separatorX() const;
+  double rowScale() const;
 };

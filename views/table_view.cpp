@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/felt_scene.h"
 #include "game/pool_table.h"
 #include "game/table_measures.h"
 #include "platform/console.h"
@@ -84,15 +85,25 @@ int TableView::display() {
     glEnable(GL_LIGHT0);
     const GLfloat headlight[] = {0, 0, 1, 0};
     glLightfv(GL_LIGHT0, GL_POSITION, headlight);
-    // Lowering the tilt moves the camera in, so a flat view still shows the whole table.
-    float z = static_cast<float>(85 - std::abs(tilt)) * 3.5f;
-    glTranslatef(0, 0, z);
-    glRotatef(static_cast<float>(tilt), 1, 0, 0);
-    glRotatef(static_cast<float>(turn), 0, 1, 0);
+    // Another table on the felt may bring its own camera.
+    FeltScene* scene = table->scene;
+    const bool ownCamera = scene && scene->placeCamera(vW, vH);
+    if (!ownCamera) {
+      // Lowering the tilt moves the camera in, so a flat view still shows the whole table.
+      float z = static_cast<float>(85 - std::abs(tilt)) * 3.5f;
+      glTranslatef(0, 0, z);
+      glRotatef(static_cast<float>(tilt), 1, 0, 0);
+      glRotatef(static_cast<float>(turn), 0, 1, 0);
+    }
     table->draw();
     glDisable(GL_LIGHT0);
     glDisable(GL_LIGHTING);
     glPopMatrix();
+    if (ownCamera) project();
+    if (scene) {
+      glDisable(GL_DEPTH_TEST);
+      scene->drawOverlay(vW, vH);
+    }
   }
   if (helpShown) {
     glDisable(GL_DEPTH_TEST);

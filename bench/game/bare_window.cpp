@@ -3,6 +3,8 @@
 // from launch until that colour shows, beside the game's launch to its intro.
 #include <GL/freeglut.h>
 
+#include "tests/support/bench_arguments.h"
+
 namespace {
 
 void display() {
@@ -14,6 +16,12 @@ void display() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before GLUT, which would want a display for --help too.
+  const bench::Arguments args(argc, argv,
+                              "usage: bare_glut_window\n"
+                              "A GLUT window of the game's size and mode that clears to one colour and swaps:\n"
+                              "launch_bench's yardstick. It takes no arguments and runs until it is closed.\n",
+                              0, 0);
   glutInit(&argc, argv);
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
   glutInitWindowSize(600, 512);

@@ -27,6 +27,7 @@
 #include "game/sound_player.h"
 #include "shell/game_window.h"
 #include "shell/real_table_controller.h"
+#include "tests/support/bench_arguments.h"
 #include "views/table_view.h"
 #include "views/texture_set.h"
 
@@ -64,18 +65,17 @@ __attribute__((noinline)) Rate classicBreaks(GameWindow& window, int shots) {
   return Rate{window.frames - framesBefore, seconds(start, Clock::now())};
 }
 
-// One hard break on the real table, struck by a 40-pixel push in Hit mode (the
-// simulation of the whole shot is part of that stroke's frame), then its frames from
+// One hard break on the real table, struck at full power with Enter (the simulation
+// of the whole shot is part of that stroke's frame), then its frames from
 // the idle callback. Frame k shows the shot at k × step seconds: the shot's clock is set
 // back before each frame, so that the frames drawn do not depend on how fast they are
 // (a break of several seconds in real time would give a slow machine few frames).
 __attribute__((noinline)) Rate realBreak(GameWindow& window, double step) {
-  window.tableView()->newRack();
+  window.realTable()->rerack();
   int framesBefore = window.frames;
   auto start = Clock::now();
-  window.keyboard('1', 0, 0);
-  window.mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
-  window.motion(300, 260);
+  window.realTable()->cue.pull = 1;
+  window.keyboard(13, 0, 0);
   // The window's clock and this one both count from a steady clock, so the time passed
   // since the strike is the same on both, to a millisecond.
   const std::uint32_t struck = window.startTime;
@@ -92,9 +92,17 @@ __attribute__((noinline)) Rate realBreak(GameWindow& window, double step) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = argc > 1 ? std::atoi(argv[1]) : 11;
-  int shots = argc > 2 ? std::atoi(argv[2]) : 5;
-  double step = argc > 3 ? std::atof(argv[3]) : 1 / 60.0;
+  // Before GLUT, which would want a display for --help too.
+  const bench::Arguments args(
+      argc, argv,
+      "usage: frame_rate_bench [ROUNDS [SHOTS [STEP]]]\n"
+      "Plays ROUNDS rounds (11) of SHOTS classic break shots (5) and one real-table break\n"
+      "shown at frames STEP seconds of the shot apart (a 60th) in the game's window (run it\n"
+      "from the project's root under scripts/with-xvfb) and prints the frame rates.\n",
+      0, 3);
+  const int rounds = static_cast<int>(args.number(0, 11, 1, 10000));
+  const int shots = static_cast<int>(args.number(1, 5, 1, 10000));
+  const double step = args.decimal(2, 1 / 60.0, 0, 10);
   glutInit(&argc, argv);
   GameWindow window("TORV - Zelbar v0.9", 600, 512, GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH,
                     CB_KEYBOARD | CB_MOUSE | CB_MOTION);

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bench_arguments.h"
+
 extern char** environ;
 
 namespace {
@@ -175,10 +177,16 @@ std::string loadAverage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = argc > 1 ? std::atoi(argv[1]) : 11;
-  if (rounds < 1) rounds = 11;
+  const bench::Arguments args(
+      argc, argv,
+      "usage: launch_bench [ROUNDS [GAME]]\n"
+      "Times launch to the intro of the game GAME (this build's) against launch to the\n"
+      "first frame of bare_glut_window, ROUNDS times alternately (11), on the X display\n"
+      "(run it under scripts/with-xvfb), and prints the medians and their paired ratio.\n",
+      0, 2);
+  const int rounds = static_cast<int>(args.number(0, 11, 1, 10000));
   // Another build of the game may stand in, to compare two builds against one yardstick.
-  const char* gameProgram = argc > 2 ? argv[2] : ZELBAR_PATH;
+  const char* gameProgram = args.count() > 1 ? args.operand(1) : ZELBAR_PATH;
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "launch_bench: no X display (run it under scripts/with-xvfb)\n");

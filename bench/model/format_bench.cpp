@@ -9,13 +9,13 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "model/model.h"
 #include "model/number_writer.h"
+#include "tests/support/bench_arguments.h"
 
 namespace {
 
@@ -53,13 +53,16 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: model_format_bench FILE [ROUNDS]\n");
-    return 2;
-  }
-  int rounds = argc == 3 ? std::atoi(argv[2]) : 11;
+  const bench::Arguments args(
+      argc, argv,
+      "usage: model_format_bench FILE [ROUNDS]\n"
+      "Formats every number of the OBJ model FILE as the writer does, with std::to_chars and\n"
+      "with snprintf, checks that the three agree and times ROUNDS alternated rounds (11;\n"
+      "0 checks only).\n",
+      1, 2);
+  const int rounds = static_cast<int>(args.number(1, 11, 0, 1000000));
   std::string error;
-  ObjModel* model = glmTryReadOBJ(argv[1], &error);
+  ObjModel* model = glmTryReadOBJ(args.operand(0), &error);
   if (!model) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;

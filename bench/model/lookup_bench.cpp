@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "tests/support/bench_arguments.h"
 
 namespace {
 
@@ -60,9 +61,17 @@ double median(std::vector<double> times) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  long groups = argc > 1 ? std::atol(argv[1]) : 100000;
-  long switches = argc > 2 ? std::atol(argv[2]) : 100000;
-  long materials = argc > 3 ? std::atol(argv[3]) : 10000;
+  const bench::Arguments args(
+      argc, argv,
+      "usage: model_lookup_bench [GROUPS [SWITCHES [MATERIALS]]]\n"
+      "Times reading a model of GROUPS distinct groups (100000) against one of half as many,\n"
+      "and one of SWITCHES material uses (100000) among MATERIALS materials (10000); the\n"
+      "models are written to a scratch folder in /tmp and removed afterwards.\n",
+      0, 3);
+  // Half the groups must still be one group at least.
+  const long groups = static_cast<long>(args.number(0, 100000, 2, 100000000));
+  const long switches = static_cast<long>(args.number(1, 100000, 1, 100000000));
+  const long materials = static_cast<long>(args.number(2, 10000, 1, 100000000));
   const int runs = 11;
   std::string dir = scratchDirectory();
 

@@ -12,11 +12,21 @@
 // extension) and each group uses one of them in turn.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "tests/support/bench_arguments.h"
+
 namespace {
+
+const char kUsage[] =
+    "usage: model_obj_generate [--spheres] OUT [TRIANGLES [GROUPS [MATERIALS]]]\n"
+    "Writes a generated OBJ model of at least TRIANGLES triangles (1000000) to the file OUT:\n"
+    "a wavy grid with v/vt/vn faces, or with --spheres small UV spheres with v//vn faces.\n"
+    "Its faces fall into GROUPS groups (1); with MATERIALS (0: none) a library of that many\n"
+    "materials goes beside OUT (OUT with .mtl for its extension), one to each group in turn.\n";
+
+// Far beyond any model worth generating, and low enough that no count overflows.
+constexpr long long kMostCount = 2000000000;
 
 // Starts a group before the faces that belong to it, with its material when there are any.
 void startGroup(FILE* out, const char* prefix, long group, long materials) {
@@ -113,24 +123,20 @@ void writeSpheres(FILE* out, long spheres, long groups, long materials) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool spheres = argc >= 2 && std::strcmp(argv[1], "--spheres") == 0;
-  if (spheres) --argc, ++argv;
-  if (argc < 2 || argc > 5) {
-    std::fprintf(stderr, "usage: model_obj_generate [--spheres] OUT [TRIANGLES [GROUPS [MATERIALS]]]\n");
-    return 2;
-  }
-  long triangles = argc >= 3 ? std::atol(argv[2]) : 1000000;
-  long groups = argc >= 4 ? std::atol(argv[3]) : 1;
-  long materials = argc >= 5 ? std::atol(argv[4]) : 0;
-  if (groups < 1) groups = 1;
+  const bench::Arguments args(argc, argv, kUsage, 1, 4, {"--spheres"});
+  const bool spheres = args.has("--spheres");
+  const char* outPath = args.operand(0);
+  const long triangles = static_cast<long>(args.number(1, 1000000, 1, kMostCount));
+  const long groups = static_cast<long>(args.number(2, 1, 1, kMostCount));
+  const long materials = static_cast<long>(args.number(3, 0, 0, kMostCount));
   // Cells per side so that 2 * cells^2 reaches the requested count; whole spheres.
   long cells = static_cast<long>(std::ceil(std::sqrt(triangles / 2.0)));
   if (cells < 1) cells = 1;
   long sphereCount = (triangles + kSphereTriangles - 1) / kSphereTriangles;
   if (sphereCount < 1) sphereCount = 1;
-  FILE* out = std::fopen(argv[1], "w");
+  FILE* out = std::fopen(outPath, "w");
   if (!out) {
-    std::fprintf(stderr, "model_obj_generate: can't write \"%s\"\n", argv[1]);
+    std::fprintf(stderr, "model_obj_generate: can't write \"%s\"\n", outPath);
     return 1;
   }
   if (spheres) {
@@ -139,7 +145,7 @@ int main(int argc, char** argv) {
     std::fprintf(out, "# generated test model: %ld x %ld cells\n", cells, cells);
   }
   if (materials > 0) {
-    std::string library = argv[1];
+    std::string library = outPath;
     size_t dot = library.rfind('.'), slash = library.rfind('/');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) library.erase(dot);
     library += ".mtl";

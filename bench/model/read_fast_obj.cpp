@@ -7,14 +7,16 @@
 
 #include <cstdio>
 
+#include "tests/support/bench_arguments.h"
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: model_read_fast_obj FILE\n");
-    return 2;
-  }
-  fastObjMesh* mesh = fast_obj_read(argv[1]);
+  const bench::Arguments args(argc, argv,
+                              "usage: model_read_fast_obj FILE\n"
+                              "Reads the OBJ model FILE with fast_obj and prints its triangle count.\n",
+                              1, 1);
+  fastObjMesh* mesh = fast_obj_read(args.operand(0));
   if (!mesh) {
-    std::fprintf(stderr, "model_read_fast_obj: can't read \"%s\"\n", argv[1]);
+    std::fprintf(stderr, "model_read_fast_obj: can't read \"%s\"\n", args.operand(0));
     return 1;
   }
   size_t triangles = 0;

@@ -21,8 +21,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "tests/support/bench_arguments.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -153,27 +154,28 @@ SCAN_TARGETS uint64_t countLines(const unsigned char* p, size_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: model_read_floor FILE [OUTPUT_BYTES]\n");
-    return 2;
-  }
-  const bool sized = argc == 3;
-  const unsigned long long givenBytes = sized ? std::strtoull(argv[2], nullptr, 10) : 0;
-  if (sized && givenBytes == 0) {
-    std::fprintf(stderr, "model_read_floor: OUTPUT_BYTES must be a positive number\n");
-    return 2;
-  }
-  int fd = open(argv[1], O_RDONLY);
+  const bench::Arguments args(
+      argc, argv,
+      "usage: model_read_floor FILE [OUTPUT_BYTES]\n"
+      "The floor for reading the OBJ model FILE: maps it, counts its lines and writes\n"
+      "OUTPUT_BYTES once (without it, as many as glmReadOBJ's arrays take for FILE,\n"
+      "counted first and printed).\n",
+      1, 2);
+  const char* path = args.operand(0);
+  const bool sized = args.count() == 2;
+  // Any size that leaves room for rounding up to whole huge pages.
+  const unsigned long long givenBytes = static_cast<unsigned long long>(args.number(1, 0, 1, 1LL << 50));
+  int fd = open(path, O_RDONLY);
   struct stat info;
   if (fd < 0 || fstat(fd, &info) != 0) {
-    std::fprintf(stderr, "model_read_floor: can't read \"%s\"\n", argv[1]);
+    std::fprintf(stderr, "model_read_floor: can't read \"%s\"\n", path);
     return 1;
   }
   size_t size = static_cast<size_t>(info.st_size);
   void* file = size ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0) : nullptr;
   close(fd);
   if (file == MAP_FAILED) {
-    std::fprintf(stderr, "model_read_floor: can't map \"%s\"\n", argv[1]);
+    std::fprintf(stderr, "model_read_floor: can't map \"%s\"\n", path);
     return 1;
   }
   Counts counts;

@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "model/model.h"
+#include "tests/support/bench_arguments.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: model_read_glm FILE\n");
-    return 2;
-  }
-  ObjModel* model = glmReadOBJ(argv[1]);
+  const bench::Arguments args(argc, argv,
+                              "usage: model_read_glm FILE\n"
+                              "Reads the OBJ model FILE with glmReadOBJ and prints its triangle count.\n",
+                              1, 1);
+  ObjModel* model = glmReadOBJ(args.operand(0));
   std::printf("triangles: %u\n", model->triangleCount);
   glmFreeModel(model);
   return 0;

@@ -6,16 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bench_arguments.h"
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: model_read_tinyobj FILE\n");
-    return 2;
-  }
+  const bench::Arguments args(argc, argv,
+                              "usage: model_read_tinyobj FILE\n"
+                              "Reads the OBJ model FILE with tinyobjloader and prints its triangle count.\n",
+                              1, 1);
   tinyobj::attrib_t attrib;
   std::vector<tinyobj::shape_t> shapes;
   std::vector<tinyobj::material_t> materials;
   std::string warn, err;
-  if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, argv[1], nullptr, true)) {
+  if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, args.operand(0), nullptr, true)) {
     std::fprintf(stderr, "model_read_tinyobj: %s\n", err.c_str());
     return 1;
   }

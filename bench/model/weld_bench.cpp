@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "tests/support/bench_arguments.h"
 #include "tests/support/quadratic_weld.h"
 
 namespace {
@@ -46,8 +47,15 @@ double seconds(std::chrono::steady_clock::time_point since) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  uint32_t count = argc > 1 ? static_cast<uint32_t>(std::atol(argv[1])) : 1000000;
-  uint32_t subset = argc > 2 ? static_cast<uint32_t>(std::atol(argv[2])) : 20000;
+  const bench::Arguments args(
+      argc, argv,
+      "usage: model_weld_bench [POSITIONS [SUBSET]]\n"
+      "Times welding POSITIONS random positions (1000000) with the grid, and SUBSET of them\n"
+      "(20000) with the quadratic rule beside the grid, and checks that both agree.\n",
+      0, 2);
+  // The model's arrays count positions in 32 bits.
+  const uint32_t count = static_cast<uint32_t>(args.number(0, 1000000, 1, 1000000000));
+  const uint32_t subset = static_cast<uint32_t>(args.number(1, 20000, 1, 1000000000));
   const float tolerance = 0.001f;
 
   ObjModel* all = cloud(count);

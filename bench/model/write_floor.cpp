@@ -5,19 +5,23 @@
 // model_write_floor SOURCE OUT [ROUNDS]
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "tests/support/bench_arguments.h"
+
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 4) {
-    std::fprintf(stderr, "usage: model_write_floor SOURCE OUT [ROUNDS]\n");
-    return 2;
-  }
-  int rounds = argc == 4 ? std::atoi(argv[3]) : 1;
-  FILE* source = std::fopen(argv[1], "rb");
+  const bench::Arguments args(
+      argc, argv,
+      "usage: model_write_floor SOURCE OUT [ROUNDS]\n"
+      "The floor for writing: the bytes of SOURCE, held in memory, written ROUNDS times (1)\n"
+      "to the file OUT by fwrite from a 64 KiB buffer, timing each write.\n",
+      2, 3);
+  const char* outPath = args.operand(1);
+  const int rounds = static_cast<int>(args.number(2, 1, 1, 1000000));
+  FILE* source = std::fopen(args.operand(0), "rb");
   if (!source) {
-    std::fprintf(stderr, "model_write_floor: can't read \"%s\"\n", argv[1]);
+    std::fprintf(stderr, "model_write_floor: can't read \"%s\"\n", args.operand(0));
     return 1;
   }
   std::vector<char> bytes;
@@ -27,7 +31,7 @@ int main(int argc, char** argv) {
   std::fclose(source);
   for (int round = 0; round < rounds; ++round) {
     auto start = std::chrono::steady_clock::now();
-    FILE* out = std::fopen(argv[2], "w");
+    FILE* out = std::fopen(outPath, "w");
     if (!out) return 1;
     // Each block passes through the buffer as a formatter's output would.
     for (size_t at = 0; at < bytes.size(); at += sizeof block) {

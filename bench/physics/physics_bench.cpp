@@ -6,13 +6,11 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "physics/rack.h"
-#include "physics/simulator.h"
+#include "physics/physics.h"
+#include "tests/support/bench_arguments.h"
 #include "tests/support/random_scenes.h"
 
 namespace {
@@ -42,13 +40,16 @@ std::vector<Case> cases(const std::string& mode, int count, const physics::Simul
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || (std::strcmp(argv[1], "break") && std::strcmp(argv[1], "strokes") &&
-                    std::strcmp(argv[1], "scenes"))) {
-    std::fprintf(stderr, "usage: physics_bench break|strokes|scenes COUNT\n");
-    return 2;
-  }
-  const std::string mode = argv[1];
-  const int count = std::atoi(argv[2]);
+  const bench::Arguments args(
+      argc, argv,
+      "usage: physics_bench break|strokes|scenes COUNT\n"
+      "Plays COUNT shots on the real table (0 for the cost of starting alone): the full-power\n"
+      "break, random strokes into the full rack or random 16-ball scenes, and prints the\n"
+      "events, wall time and processor time per shot.\n",
+      2, 2);
+  const std::string mode = args.operand(0);
+  if (mode != "break" && mode != "strokes" && mode != "scenes") args.refuse("unknown mode \"" + mode + "\"");
+  const int count = static_cast<int>(args.number(1, 0, 0, 100000000));
   const physics::Simulator sim;
   const std::vector<Case> shots = cases(mode, count, sim);
   long events = 0;

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The game in hostile surroundings: closed standard streams, a reader that quits, FIFOs
 and devices where data files should be, table models without triangles, keys pressed
-from launch, and its window destroyed by another program. Each fault used to be a hang or a death by signal, so every wait here has a
-time limit: a regression fails instead of hanging.
+from launch, GLUT's -geometry, and its window destroyed by another program. Each fault
+used to be a hang or a death by signal, so every wait here has a time limit: a
+regression fails instead of hanging.
 
 Usage: surroundings_e2e.py BINARY SOURCE_DIR CASE   (each CASE is one CTest test)"""
 
@@ -389,6 +390,48 @@ def case_window_destroyed():
             xdrive.xdotool("windowclose", game.window)
             expect_fatal_exit(game, "window destroyed %s" % when.__name__.replace("_", " "))
             check(game.stderr() == "", "%s: stderr %r" % (when.__name__, game.stderr()))
+        finally:
+            game.kill()
+
+
+def window_geometry(game, timeout=60):
+    """The game's window as GLUT placed it (x, y, width, height), once it is mapped: read
+    before anything moves it."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        check(game.proc.poll() is None, "the game ended before its window appeared:\n" + game.stderr())
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", xdrive.TITLE],
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            game.window = found[0]
+            out = xdrive.xdotool("getwindowgeometry", "--shell", game.window)
+            values = dict(line.split("=") for line in out.splitlines())
+            return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        time.sleep(0.1)
+    raise AssertionError("no window within %d s" % timeout)
+
+
+def case_geometry():
+    """GLUT's -geometry WxH+X+Y gives the window its size as well as its place; without
+    a size in it the window has the game's own 600x512. The size used to be set again
+    after GLUT had read the option, so only the place took."""
+    for geometry, size, place in [(None, (600, 512), None),
+                                  ("1000x700+0+0", (1000, 700), (0, 0)),
+                                  ("640x480", (640, 480), None),
+                                  ("+30+40", (600, 512), (30, 40)),
+                                  ("800x600+50+60", (800, 600), (50, 60))]:
+        game = xdrive.Game(BINARY, cwd=SOURCE_DIR, env=environment(),
+                           args=("-geometry", geometry) if geometry else ())
+        try:
+            x, y, width, height = window_geometry(game)
+            check((width, height) == size, "-geometry %s: the window is %dx%d, want %dx%d"
+                  % (geometry, width, height, size[0], size[1]))
+            if place:
+                check((x, y) == place, "-geometry %s: the window is at %d,%d" % (geometry, x, y))
+            # The game plays in the window it got: the status bar says Welcome.
+            xdrive.xdotool("windowmove", game.window, 0, 0)
+            game.wait_welcome()
+            quit_game(game)
         finally:
             game.kill()
 

@@ -11,7 +11,9 @@ the record for uninstall in the case's temporary folder, so the build folder's m
 stay those of the user's own last install.
 
   layout         exactly the files a user needs; the desktop entry passes
-                 desktop-file-validate, the AppStream record appstreamcli; the manual pages
+                 desktop-file-validate, the AppStream record appstreamcli; the copyright
+                 file, the AppStream record, the pkg-config modules and the programs'
+                 --version name the licence of LICENSE, with its terms; the manual pages
                  (zelbar, objtool, zelbar-sim) render without warnings and objtool's describes
                  every option; the installed zelbar-sim plays a break
   cmake_package  a project of its own builds against find_package(ZelbarModel) and runs
@@ -99,6 +101,33 @@ def readme_example(folder):
     return pkg[0]
 
 
+def licence():
+    """LICENSE's copyright line and its terms (what follows that line), as lines."""
+    lines = open(os.path.join(SOURCE_DIR, "LICENSE")).read().strip().splitlines()
+    check(lines[0] == "MIT License" and lines[2].startswith("Copyright (c) "), "LICENSE: %s" % lines[:3])
+    return lines[2], lines[4:]
+
+
+def version_answer(program):
+    """What --version must print: the program's name and version, then the licence line."""
+    return "%s %s\nMIT licence, %s\n" % (program, VERSION, licence()[0])
+
+
+def check_copyright_file(path):
+    """Debian's machine-readable copyright file: every file under LICENSE's terms, by
+    the holder LICENSE names, with the whole text."""
+    paragraphs = [p for p in open(path).read().split("\n\n") if p.strip()]
+    check(paragraphs[0].startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"),
+          "copyright: no format line:\n" + paragraphs[0])
+    holder = licence()[0][len("Copyright (c) "):]
+    check("Files: *\nCopyright: %s\nLicense: Expat" % holder in paragraphs, "copyright: no stanza for all files by %r "
+          "under Expat (Debian's name for this MIT text):\n%s" % (holder, "\n\n".join(paragraphs)))
+    texts = [p.splitlines() for p in paragraphs if p.startswith("License: Expat\n")]
+    check(len(texts) == 1, "copyright: want one paragraph with the Expat text")
+    terms = [line[1:] if line != " ." else "" for line in texts[0][1:]]
+    check(terms == licence()[1], "copyright: the Expat text differs from LICENSE's terms")
+
+
 def check(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -182,20 +211,29 @@ def case_layout(tmp):
     r = run(["appstreamcli", "validate", "--no-net", "--pedantic", metainfo], expect=None)
     check(r.returncode == 0, "appstreamcli validate:\n" + r.stdout + r.stderr)
     record = open(metainfo).read()
-    for words in ("<launchable type=\"desktop-id\">zelbar.desktop</launchable>", "<content_rating type=\"oars-1.1\"",
+    for words in ("<project_license>MIT</project_license>",
+                  "<launchable type=\"desktop-id\">zelbar.desktop</launchable>", "<content_rating type=\"oars-1.1\"",
                   "<screenshot type=\"default\">", "<release version=\"%s\"" % VERSION):
         check(words in record, "the AppStream record lacks %r" % words)
+
+    check_copyright_file(os.path.join(prefix, "share/doc/zelbar/copyright"))
+    for module in ("zelbar-model", "zelbar-model-gl"):
+        fields = open(os.path.join(prefix, LIBDIR, "pkgconfig", module + ".pc")).read().splitlines()
+        check("License: MIT" in fields, "%s.pc names no licence" % module)
+    for program in ("objtool", "zelbar-sim"):
+        r = run([os.path.join(prefix, "bin", program), "--version"])
+        check(r.stdout == version_answer(program), "%s --version printed %r" % (program, r.stdout))
 
     text = manual_text(os.path.join(prefix, "share/man/man6/zelbar.6.gz"))
     for words in ("zelbar - free-play 3D billiards table", "ZELBAR_DATA", "EXIT STATUS", "Zelbar %s" % VERSION,
                   "--help", "--version", "--table TABLE", "-display NAME", "-geometry WxH+X+Y", "-iconic",
-                  "-direct, -indirect", "-gldebug, -sync", "share/zelbar/data"):
+                  "-direct, -indirect", "-gldebug, -sync", "share/zelbar/data", "MIT licence"):
         check(words in text, "the game's manual page lacks %r:\n%s" % (words, text))
 
     page = os.path.join(prefix, "share/man/man1/objtool.1.gz")
     text = manual_text(page)
     for words in ("objtool - inspect and convert Wavefront OBJ models", "objtool info FILE",
-                  "objtool convert IN OUT", "EXIT STATUS", "Zelbar %s" % VERSION):
+                  "objtool convert IN OUT", "EXIT STATUS", "Zelbar %s" % VERSION, "MIT licence"):
         check(words in text, "the manual page lacks %r:\n%s" % (words, text))
     # Every option the installed objtool knows has its entry, with its argument.
     usage = run([os.path.join(prefix, "bin", "objtool"), "--help"]).stdout
@@ -206,7 +244,7 @@ def case_layout(tmp):
               "the manual page has no entry for %r:\n%s" % (option, text))
 
     text = manual_text(os.path.join(prefix, "share/man/man1/zelbar-sim.1.gz"))
-    for words in ("play one stroke", "--table", "EXIT STATUS", "Zelbar %s" % VERSION):
+    for words in ("play one stroke", "--table", "EXIT STATUS", "Zelbar %s" % VERSION, "MIT licence"):
         check(words in text, "zelbar-sim's manual page lacks %r:\n%s" % (words, text))
     # The installed simulator plays the rack's break.
     r = subprocess.run([os.path.join(prefix, "bin", "zelbar-sim")], input='{"shot": {"aim": [0, 1], "speed": 300}}',
@@ -326,7 +364,7 @@ def case_game(tmp):
     quiet = dict(env)
     quiet.pop("DISPLAY", None)
     r = run([binary, "--version"], cwd=elsewhere, env=quiet)
-    check(r.stdout == "zelbar %s\n" % VERSION, "--version printed %r" % r.stdout)
+    check(r.stdout == version_answer("zelbar"), "--version printed %r" % r.stdout)
     r = run([binary, "--help"], cwd=elsewhere, env=quiet)
     check(r.stdout.startswith("Usage: zelbar"), "--help printed %r" % r.stdout)
     for line in ("  ZELBAR_DATA                      (not set)\n",
@@ -452,7 +490,8 @@ def case_deb(tmp):
     unpacked = os.path.join(tmp, "unpacked")
     run(["dpkg-deb", "--extract", deb, unpacked])
     r = run([os.path.join(unpacked, "usr", "games", "zelbar"), "--version"])
-    check(r.stdout == "zelbar %s\n" % VERSION, "the packaged game says %r" % r.stdout)
+    check(r.stdout == version_answer("zelbar"), "the packaged game says %r" % r.stdout)
+    check_copyright_file(os.path.join(unpacked, "usr", "share", "doc", "zelbar", "copyright"))
 
     r = run(["lintian", "--tag-display-limit", "0", deb], expect=None)
     errors = [line for line in r.stdout.splitlines() if line.startswith("E:")]

@@ -5,12 +5,16 @@
 #include <cmath>
 #include <limits>
 
-#include "physics/contact_time.h"
+#include "physics/internal/contact_time.h"
+#include "physics/internal/tolerances.h"
 #include "tests/support/random_scenes.h"
 
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+// As the engine asks for two balls.
+constexpr double kTouch = physics::tolerances::kTouchSquared;
+constexpr double kCreep = physics::tolerances::kCreepSquared;
 
 struct Approach {
   const char* name;
@@ -26,7 +30,7 @@ TEST_P(ContactTime, IsTheFirstClosingRoot) {
   const Approach& a = GetParam();
   double c[5];
   physics::gapPolynomial(a.dx, a.dy, a.vx, a.vy, a.ax, a.ay, a.reach, c);
-  const double t = physics::firstContact(c, a.horizon, 1e-9, 5e-9);
+  const double t = physics::firstContact(c, a.horizon, kTouch, kCreep);
   if (std::isinf(a.expected)) {
     EXPECT_TRUE(std::isinf(t)) << t;
   } else {
@@ -83,7 +87,7 @@ TEST(ContactTime, AgreesWithAFineScanOnRandomCurvedApproaches) {
                            random.between(-100, 100), random.between(-150, 150),
                            random.between(-150, 150), 2.25, c);
     const double horizon = random.between(0.1, 3);
-    const double exact = physics::firstContact(c, horizon, 1e-9, 5e-9);
+    const double exact = physics::firstContact(c, horizon, kTouch, kCreep);
     const double scan = scanned(c, horizon);
     // The scan misses only contacts shorter than its step; both agree otherwise.
     if (std::isinf(scan)) {

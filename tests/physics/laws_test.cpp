@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "physics/ball_motion.h"
-#include "physics/parameters.h"
-#include "physics/simulator.h"
+#include "physics/internal/ball_motion.h"
+#include "physics/physics.h"
 
 namespace {
 

@@ -9,10 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "physics/ball_motion.h"
-#include "physics/parameters.h"
-#include "physics/rack.h"
-#include "physics/simulator.h"
+#include "physics/internal/ball_motion.h"
+#include "physics/physics.h"
 #include "tests/support/random_scenes.h"
 
 namespace {

@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "physics/parameters.h"
-#include "physics/rack.h"
-#include "physics/simulator.h"
+#include "physics/physics.h"
 
 namespace {
 

@@ -20,8 +20,7 @@
 
 #include "game/table_measures.h"
 #include "model/model.h"
-#include "physics/parameters.h"
-#include "physics/table_geometry.h"
+#include "physics/physics.h"
 
 namespace {
 

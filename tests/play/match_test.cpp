@@ -4,11 +4,13 @@
 
 #include <vector>
 
+#include "play/computer_player.h"
 #include "play/match.h"
+#include "play/nine_ball.h"
 #include "play/practice.h"
 #include "play/single_player.h"
 #include "play/real_table.h"
-#include "physics/rack.h"
+#include "physics/physics.h"
 #include "platform/user_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -173,6 +175,63 @@ TEST(Match, AReplayInPracticeLeavesTheBallItBroughtBack) {
   ASSERT_EQ(game.undo(), 1);
   EXPECT_TRUE(sameBalls(table.balls(), before));
   EXPECT_EQ(game.status(), "Practice - place the balls by hand");
+}
+
+// A race to two games of nine-ball, a person against the computer: the game won by the
+// person's stroke is over and takes no stroke, the loser breaks the next game, and the
+// computer's decision is played through the match as the window plays it.
+TEST(Match, ARaceCountsTheGamesAndTheLoserBreaksTheNext) {
+  TempDir dir;
+  RealTable table;
+  Match game(&table, UserFile(dir.file("best-score")));
+  const Seat person, computer{true, Level::EASY};
+  game.setSeed(9);
+  game.startRace(Match::NINE_BALL, person, computer, 2);
+  EXPECT_EQ(game.seatToPlay(), 0);
+  // Only the 9 is left, before the bottom left corner, the cue ball behind it.
+  std::vector<BallState> balls = table.balls();
+  for (BallState& b : balls) {
+    if (b.number != 0 && b.number != 9) b.motion = Motion::kPocketed;
+  }
+  balls[9].position = {4, 4, 0};
+  balls[0].position = {12, 12, 0};
+  table.setBalls(balls);
+  NineBall& rules = dynamic_cast<NineBall&>(game.rules());
+  rules.breakShot = false;
+  for (int n = 1; n <= 8; ++n) rules.ballDown[n] = true;
+
+  playOut(game, table, stroke(-1, -1, 120));
+  ASSERT_TRUE(game.gameOver());
+  EXPECT_EQ(game.status(), "Player 1 wins: Player 1 potted the 9");
+  EXPECT_EQ(game.strike(stroke(0, 1, 100)), "the game is over");
+  const Race& race = game.race();
+  EXPECT_FALSE(race.over());
+  EXPECT_EQ(race.lastEnding, "Player 1 potted the 9");
+  EXPECT_EQ(race.total[0].gamesWon, 1);
+  EXPECT_EQ(race.game[0].pots, 1);
+  EXPECT_EQ(race.game[0].longestRun, 1);
+  EXPECT_EQ(race.game[0].potAttempts, 1);
+  EXPECT_EQ(race.game[0].potsMade, 1);
+
+  game.nextGame();
+  EXPECT_FALSE(game.gameOver());
+  EXPECT_EQ(game.seatToPlay(), 1) << "the loser breaks";
+  EXPECT_TRUE(game.rules().turn().breakShot);
+  EXPECT_EQ(game.status(), "Player 2 - to break");
+  EXPECT_EQ(race.total[0].gamesWon, 1) << "the score carries over";
+  EXPECT_EQ(race.game[0].pots, 0) << "the game's own figures start afresh";
+
+  const Decision d = ComputerPlayer(game.seat(1).level).decide(game.situation());
+  ASSERT_EQ(d.kind, Decision::STRIKE);
+  EXPECT_EQ(d.plan, Decision::BREAK);
+  ASSERT_EQ(game.play(d), "");
+  ASSERT_EQ(table.showAt(1e9), 1);
+  game.shotOver();
+  EXPECT_EQ(race.total[1].strokes, 1);
+  EXPECT_EQ(race.total[1].breaks, 1);
+  EXPECT_EQ(race.total[1].potAttempts, 0) << "a break attempts no pot";
+  ASSERT_EQ(game.undo(), 1);
+  EXPECT_EQ(race.total[1].strokes, 0) << "undo takes the statistics back too";
 }
 
 }  // namespace

@@ -28,6 +28,25 @@ TEST(PlayerSettings, SavedSettingsLoadBack) {
   EXPECT_TRUE(loaded.aimGuide);
 }
 
+// The window's size and place ride along once kept; a file from before them reads too.
+TEST(PlayerSettings, TheWindowIsKeptOnceThereIsOne) {
+  TempDir dir;
+  UserFile file(dir.file("zelbar/settings"));
+  PlayerSettings chosen;
+  chosen.windowWidth = 1280;
+  chosen.windowHeight = 720;
+  chosen.windowX = -8;
+  chosen.windowY = 40;
+  ASSERT_EQ(chosen.save(file), "");
+  EXPECT_EQ(readFile(file.path()), "zelbar-settings 1\ntable classic\nmute 0\naim-guide 0\nwindow 1280 720 -8 40\n");
+  PlayerSettings loaded;
+  EXPECT_EQ(loaded.load(file), "");
+  EXPECT_EQ(loaded.windowWidth, 1280);
+  EXPECT_EQ(loaded.windowHeight, 720);
+  EXPECT_EQ(loaded.windowX, -8);
+  EXPECT_EQ(loaded.windowY, 40);
+}
+
 TEST(BestScore, SavedScoreLoadsBack) {
   TempDir dir;
   UserFile file(dir.file("zelbar/best-score"));
@@ -50,6 +69,9 @@ TEST(PlayerFiles, BrokenFilesAreReportedAndReplaced) {
       "zelbar-settings 1\ntable real\nmute 0\n",        // a line missing
       "zelbar-settings 1\ntable round\nmute 0\naim-guide 1\n",
       "zelbar-settings 1\ntable real\nmute 2\naim-guide 1\n",
+      "zelbar-settings 1\ntable real\nmute 0\naim-guide 1\nwindow 0 512 0 0\n",
+      "zelbar-settings 1\ntable real\nmute 0\naim-guide 1\nwindow 600 512 0\n",
+      "zelbar-settings 1\ntable real\nmute 0\naim-guide 1\nwindow 99999 512 0 0\n",
       "\x7f" "ELF\x01\x02 garbage",
   };
   for (const char* text : brokenSettings) {

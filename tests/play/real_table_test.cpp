@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "play/shot_sounds.h"
-#include "physics/rack.h"
-#include "physics/simulator.h"
+#include "physics/physics.h"
 #include "play/cue.h"
 
 namespace {
@@ -248,24 +247,17 @@ TEST(ShotSounds, LateSoundsAreCappedToWhatIsLeftOfFullScale) {
   EXPECT_DOUBLE_EQ(last[0].volume, 1);
 }
 
-TEST(Cue, ThePushThatReachesTheBallSetsTheSpeedUpToAHardBreak) {
-  struct Case {
-    int pixels;
-    double speed;
-  } cases[] = {{-3, 0}, {0, 0}, {1, 7.5}, {4, 30}, {20, 150}, {40, 300}, {41, 300}, {500, 300}};
-  for (const Case& c : cases) EXPECT_EQ(Cue::speedFor(c.pixels), c.speed) << c.pixels;
-}
 
 }  // namespace
 
 namespace {
 
-// The straight break of a 27-pixel push leaves ball 11 in the jaws of a foot corner
+// The straight break at 202.5 (once a 27-pixel push) leaves ball 11 in the jaws of a foot corner
 // pocket; the next stroke still plays.
 TEST(RealTable, PlaysOnWhenABallRestsInAPocketsJaws) {
   RealTable table;
   table.rack();
-  ASSERT_EQ(table.strike({0, 1, Cue::speedFor(27), 0, 0}), "");
+  ASSERT_EQ(table.strike({0, 1, 202.5, 0, 0}), "");
   table.showAt(1e9);
   const BallState& eleven = table.balls()[11];
   ASSERT_NE(eleven.motion, Motion::kPocketed);
@@ -307,6 +299,51 @@ TEST(RealTable, RandomStrokesInARowEndWhereTheSimulatorAloneEnds) {
     ++played;
   }
   EXPECT_GT(played, 150);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Cue, AimsAndTurnsWithinAFullCircle) {
+  struct Case {
+    double start, turn, angle;
+  } cases[] = {{0, 0.01, 0.01}, {0, -0.01, 359.99}, {359.95, 0.1, 0.05}, {10, 720.5, 10.5}, {0, -360, 0}};
+  for (const Case& c : cases) {
+    Cue cue;
+    cue.angle = c.start;
+    cue.turn(c.turn);
+    EXPECT_NEAR(cue.angle, c.angle, 1e-9) << c.start << " + " << c.turn;
+    EXPECT_GE(cue.angle, 0);
+    EXPECT_LT(cue.angle, 360);
+  }
+  // Angle 0 strikes up the table, 90 toward -x; aiming at a point gives its angle.
+  struct Aim {
+    double x, y, angle, aimX, aimY;
+  } aims[] = {{22.08, 66.24, 0, 0, 1}, {10, 22.08, 90, -1, 0}, {22.08, 10, 180, 0, -1}, {30, 30, 315, M_SQRT1_2, M_SQRT1_2}};
+  for (const Aim& a : aims) {
+    Cue cue;
+    cue.aimAt(physics::standardRack(), a.x, a.y);
+    EXPECT_NEAR(cue.angle, a.angle, 1e-9) << a.x << ", " << a.y;
+    const physics::Stroke s = cue.stroke(100);
+    EXPECT_NEAR(s.aimX, a.aimX, 1e-12);
+    EXPECT_NEAR(s.aimY, a.aimY, 1e-12);
+  }
+}
+
+TEST(Cue, TheDrawSetsTheSpeedWithFineStepsAtTheSoftEnd) {
+  struct Case {
+    double pull, speed;
+  } cases[] = {{0, 0}, {0.02, 0.12}, {0.1, 3}, {0.5, 75}, {1, 300}, {1.5, 300}, {-1, 0}};
+  for (const Case& c : cases) {
+    Cue cue;
+    cue.draw(c.pull);
+    EXPECT_NEAR(cue.speed(), c.speed, 1e-9) << c.pull;
+  }
+  Cue cue;
+  cue.draw(0.5);
+  cue.cancel();
+  EXPECT_EQ(cue.speed(), 0);
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "play/shot_summary.h"
-#include "physics/event.h"
-#include "physics/rack.h"
-#include "physics/simulator.h"
+#include "physics/physics.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/model.h"
 #include "platform/data_folder.h"
 #include "shell/command_line.h"
 #include "tests/support/temp_dir.h"
@@ -109,6 +110,78 @@ TEST(CommandLineTest, TableOptionChoosesTheTableAndLeavesGlutItsOwnOptions) {
   EXPECT_NE(CommandLine::usage().find("  x  "), std::string::npos);
 }
 
+// The games, opponents and seed the command line may start with: read, refused with a
+// line when wrong, and taken out of what GLUT sees.
+TEST(CommandLineTest, GameOpponentAndSeedStartAMatch) {
+  struct GameCase {
+    std::vector<const char*> args;
+    int game, opponent;
+    unsigned long long seed;
+    const char* error;
+  } cases[] = {
+      {{"--game", "nine", "--opponent", "hard"}, 4, 3, 0, ""},
+      {{"--game", "eight", "--seed", "42", "-iconic"}, 3, -1, 42, ""},
+      {{"--opponent", "person"}, -1, 0, 0, ""},
+      {{"--game", "snooker"}, -1, -1, 0, "--game takes eight, nine, one, practice or free, not \"snooker\""},
+      {{"--opponent", "god"}, -1, -1, 0, "--opponent takes person, easy, medium or hard, not \"god\""},
+      {{"--seed", "0"}, -1, -1, 0, "--seed takes a whole number from 1, not \"0\""},
+      {{"--seed", "-3"}, -1, -1, 0, "--seed takes a whole number from 1, not \"-3\""},
+      {{"--seed", "99999999999999999999999"}, -1, -1, 0,
+       "--seed takes a whole number from 1, not \"99999999999999999999999\""},
+      {{"--game"}, -1, -1, 0, "option '--game' needs a value"},
+  };
+  for (const GameCase& c : cases) {
+    std::vector<char*> argv = argvOf(c.args);
+    CommandLine line(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(line.error, c.error);
+    if (!line.error.empty()) continue;
+    EXPECT_EQ(line.game, c.game);
+    EXPECT_EQ(line.opponent, c.opponent);
+    EXPECT_EQ(line.seed, c.seed);
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(argv.size()) - 1;
+    CommandLine::removeTableOptions(argc, argv.data());
+    for (int i = 1; i < argc; ++i) EXPECT_EQ(argv[i][0] == '-' && argv[i][1] == '-', false) << argv[i];
+  }
+}
+
+// The window takes the size of the last -geometry when it gives one, as X reads the
+// text; without one (a place only, no geometry at all) the game's own size holds.
+TEST(CommandLineTest, GeometryGivesTheWindowsSizeOnlyWhenItHasOne) {
+  struct GeometryCase {
+    std::vector<const char*> args;
+    int width, height;  // 0 by 0: none given
+  };
+  const GeometryCase cases[] = {
+      {{}, 0, 0},
+      {{"-geometry", "1000x700+0+0"}, 1000, 700},
+      {{"-geometry", "640x480"}, 640, 480},
+      {{"-geometry", "=800X600-10+20"}, 800, 600},
+      {{"-geometry", "+30+40"}, 0, 0},
+      {{"-geometry", "-30-40"}, 0, 0},
+      {{"-geometry", "1000x"}, 0, 0},
+      {{"-geometry", "x700"}, 0, 0},
+      {{"-geometry", "1000"}, 0, 0},
+      {{"-geometry", "0x600"}, 0, 0},
+      {{"-geometry", "1000x700junk"}, 0, 0},
+      {{"-geometry", "1000x700+5"}, 0, 0},
+      {{"-geometry", ""}, 0, 0},
+      {{"-geometry", "300x200", "--table", "real", "-geometry", "1024x768"}, 1024, 768},
+      {{"-geometry", "300x200", "-geometry", "+1+1"}, 0, 0},
+      {{"-display", "-geometry", "-iconic"}, 0, 0},
+  };
+  for (const GeometryCase& c : cases) {
+    std::vector<char*> argv = argvOf(c.args);
+    std::string shown;
+    for (const char* a : c.args) shown += std::string(a) + " ";
+    SCOPED_TRACE(shown);
+    CommandLine line(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.windowWidth, c.width);
+    EXPECT_EQ(line.windowHeight, c.height);
+  }
+}
+
 std::string readBack(std::FILE* file) {
   std::rewind(file);
   std::string text;
@@ -138,7 +211,7 @@ TEST(CommandLineTest, AnswersHelpOrVersionAndOtherwisePrintsNothing) {
   EXPECT_EQ(a.out + a.err, "");
   EXPECT_EQ(a.result, -1);
   a = answerOf({"--version"});
-  EXPECT_EQ(a.out, std::string("zelbar ") + ZELBAR_VERSION + "\n");
+  EXPECT_EQ(a.out, std::string("zelbar ") + ZELBAR_VERSION + "\n" + ZELBAR_LICENCE + "\n");
   EXPECT_EQ(a.err, "");
   EXPECT_EQ(a.result, 0);
   a = answerOf({"--version", "--help"});
@@ -153,7 +226,8 @@ TEST(CommandLineTest, AUsageErrorNamesTheMistakeAndTheUsageWithStatusTwo) {
     EXPECT_EQ(a.result, 2);
     EXPECT_EQ(a.out, "");
     EXPECT_EQ(a.err, std::string("zelbar: unknown option '") + args.back() + "'\n" +
-                         "Usage: zelbar [GLUT options] [--table classic|real] | --help | --version\n"
+                         "Usage: zelbar [GLUT options] [--table classic|real] [--game GAME] [--opponent WHO]\n"
+                         "              [--seed N] | --help | --version\n"
                          "Try 'zelbar --help' for the controls and where the art is looked for.\n");
   }
 }
@@ -173,7 +247,8 @@ TEST(CommandLineTest, UsageNamesTheControlsAndEveryPlaceTheArtIsLookedFor) {
   }
   EXPECT_NE(usage.find("ZELBAR_DATA                      (not set)\n"), std::string::npos) << usage;
   EXPECT_NE(usage.find(work.string() + "/data (holds none of the art)\n"), std::string::npos) << usage;
-  EXPECT_NE(usage.find(DataFolder::installedFolder()), std::string::npos) << usage;
+  // A long path loses its middle, as in the game's other messages.
+  EXPECT_NE(usage.find(glmMessageName(DataFolder::installedFolder())), std::string::npos) << usage;
 
   // With art under the working directory, that is where the game reads.
   fs::create_directories(work / "data");
@@ -190,6 +265,70 @@ TEST(CommandLineTest, UsageNamesTheControlsAndEveryPlaceTheArtIsLookedFor) {
   EXPECT_NE(usage.find("Reading the art from: /opt/zelbar-art\n"), std::string::npos) << usage;
 
   fs::current_path(previous);
+}
+
+// Names from outside (ZELBAR_DATA, the working directory) reach the terminal as the
+// game's other messages show them: no control byte that could move the cursor,
+// retitle or recolour the terminal, and a backslash doubled so that no escape can be
+// faked.
+struct OutsideName {
+  const char* raw;
+  const char* shown;
+};
+
+const OutsideName kOutsideNames[] = {
+    {"zelbar-art", "zelbar-art"},
+    {"\x1b]0;owned\x07" "art", "\\x1b]0;owned\\x07art"},
+    {"a\x1b[2Jb\rc", "a\\x1b[2Jb\\x0dc"},
+    {"back\\slash", "back\\\\slash"},
+    {"caf\xc3\xa9-\x9b" "31m", "caf\xc3\xa9-\\x9b31m"},
+};
+
+// Every byte below a space but the line ends, and DEL.
+bool holdsControlBytes(const std::string& text) {
+  for (unsigned char c : text) {
+    if ((c < 0x20 && c != '\n') || c == 0x7f) return true;
+  }
+  return false;
+}
+
+TEST(CommandLineTest, UsageShowsZelbarDataEscaped) {
+  for (const OutsideName& name : kOutsideNames) {
+    SCOPED_TRACE(name.shown);
+    const std::string raw = std::string("/opt/") + name.raw;
+    const std::string shown = std::string("/opt/") + name.shown;
+    setenv("ZELBAR_DATA", raw.c_str(), 1);
+    const std::string usage = CommandLine::usage();
+    unsetenv("ZELBAR_DATA");
+    EXPECT_NE(usage.find("ZELBAR_DATA                      " + shown + "\n"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("Reading the art from: " + shown + "\n"), std::string::npos) << usage;
+    EXPECT_FALSE(holdsControlBytes(usage)) << usage;
+  }
+}
+
+TEST(CommandLineTest, UsageAndMissingArtShowTheWorkingDirectoryEscaped) {
+  zelbar_test::TempDir dir;
+  fs::path previous = fs::current_path();
+  unsetenv("ZELBAR_DATA");
+  for (const OutsideName& name : kOutsideNames) {
+    SCOPED_TRACE(name.shown);
+    fs::path work = fs::path(dir.path()) / name.raw;
+    fs::create_directories(work);
+    fs::current_path(work);
+    const std::string shown = dir.path() + "/" + name.shown + "/data";
+    const std::string usage = CommandLine::usage();
+    const std::string missing = CommandLine::artNotFound();
+    fs::current_path(previous);
+    EXPECT_NE(usage.find("data/ in the working directory   " + shown + " (holds none of the art)\n"),
+              std::string::npos)
+        << usage;
+    EXPECT_FALSE(holdsControlBytes(usage)) << usage;
+    // A build tree installed beside this test finds its art there and says nothing.
+    if (!missing.empty()) {
+      EXPECT_NE(missing.find("  " + shown + " (holds none"), std::string::npos) << missing;
+    }
+    EXPECT_FALSE(holdsControlBytes(missing)) << missing;
+  }
 }
 
 TEST(CommandLineTest, WithoutTheArtTheMessageNamesEveryPlaceAndTheWaysOut) {
@@ -210,7 +349,7 @@ TEST(CommandLineTest, WithoutTheArtTheMessageNamesEveryPlaceAndTheWaysOut) {
     EXPECT_EQ(message, "zelbar: the game's art (pooltable.obj, intro.png, ...) was not found. Looked in:\n"
                        "  ZELBAR_DATA (not set)\n"
                        "  " + work.string() + "/data (holds none of the art)\n"
-                       "  " + installed + " (missing)\n"
+                       "  " + glmMessageName(installed) + " (missing)\n"
                        "Set ZELBAR_DATA to the folder that holds the art, or see 'zelbar --help'.\n");
   }
   // Any art in data/, or a folder named by ZELBAR_DATA, and the game starts.

@@ -8,16 +8,18 @@
 
 #include <cmath>
 #include <regex>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "game/ball_rack.h"
 #include "game/pool_table.h"
+#include "play/cue.h"
+#include "play/aim_guide.h"
 #include "play/real_table.h"
 #include "shell/real_table_controller.h"
 #include "views/real_table_view.h"
-#include "physics/rack.h"
-#include "physics/simulator.h"
+#include "physics/physics.h"
 #include "tests/support/gl_test.h"
 #include "tests/support/scoped_data_dir.h"
 #include "tests/support/temp_dir.h"
@@ -221,11 +223,23 @@ TEST_F(GameWindowTest, StatisticsWaitWhileBusyAndAverageOverAllShots) {
 
 class RealTableWindow : public GameWindowTest {
  protected:
-  // A stroke in Hit mode whose last motion pushes `pixels` up.
-  void strike(int pixels) {
-    window->keyboard('1', 0, 0);
-    window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 300);
-    window->motion(100, 300 - pixels);
+  // A stroke at `speed` on the real table: the power set, then Enter. On the classic
+  // table, whose gesture is the push, a push of speed / 7.5 pixels.
+  void strike(double speed) {
+    if (!window->realTable()->active()) {
+      window->keyboard('1', 0, 0);
+      window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 300);
+      window->motion(100, 300 - static_cast<int>(speed / 7.5));
+      return;
+    }
+    window->realTable()->cue.pull = std::sqrt(speed / Cue::kMaxSpeed);
+    window->keyboard(13, 0, 0);
+  }
+  // Turns the real table's aim by `degrees` with a sideways drag.
+  void aim(double degrees) {
+    window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
+    window->motion(300 - static_cast<int>(std::lround(degrees / RealTableController::kAimPerPixel)), 300);
+    window->mouse(GLUT_LEFT_BUTTON, GLUT_UP, 300, 300);
   }
   // Draws the shot's frames from the idle callback, moving the shot's clock on by
   // stepMs milliseconds before each, until the shot is over. Returns the frames drawn.
@@ -261,7 +275,7 @@ TEST_F(RealTableWindow, XSwitchesTablesAtRestAndSaysWhichIsInPlay) {
     EXPECT_EQ(shownY(b.number), static_cast<float>(b.position.y)) << b.number;
   }
   // Not while a shot is being shown.
-  strike(10);
+  strike(75);
   ASSERT_EQ(window->realShot, 1);
   window->keyboard('x', 0, 0);
   EXPECT_TRUE(real()->active());
@@ -279,23 +293,20 @@ TEST_F(RealTableWindow, XSwitchesTablesAtRestAndSaysWhichIsInPlay) {
 
 TEST_F(RealTableWindow, AStrokeRollsOverManyFramesAndEndsAtTheSimulatorsFinalStates) {
   window->useRealTable(1, 1);
-  physics::Stroke stroke;
-  const double a = 90 * 0.0174532925;  // the stick's start angle, as the strike takes it
-  stroke.aimX = std::cos(a);
-  stroke.aimY = std::sin(a);
-  stroke.speed = 300;
+  // A new rack aims straight up the table at the apex ball.
+  const physics::Stroke stroke = real()->cue.stroke(300);
+  EXPECT_EQ(stroke.aimX, std::cos(M_PI / 2));
   physics::Shot want = physics::Simulator().play(physics::standardRack(), stroke);
 
-  strike(40);
+  strike(300);
   EXPECT_EQ(window->realShot, 1);
   EXPECT_EQ(window->frames, 1);
-  EXPECT_EQ(window->hitMode, 0);
   EXPECT_STREQ(window->statusBar()->message, "Busy..");
   // The window answers during the shot: a menu command leaves the frames coming, and
-  // no push strikes again.
+  // no stroke is struck again.
   window->menu(5);
   EXPECT_EQ(window->realShot, 1);
-  window->keyboard('1', 0, 0);
+  window->keyboard(13, 0, 0);
   window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 300);
   window->motion(100, 260);
   EXPECT_EQ(window->realShot, 1);
@@ -333,15 +344,12 @@ TEST_F(RealTableWindow, AStrokeRollsOverManyFramesAndEndsAtTheSimulatorsFinalSta
   EXPECT_EQ(line.rfind("F: " + std::to_string(window->frames) + " T: ", 0), 0u) << line;
 }
 
-TEST_F(RealTableWindow, ArrowKeysMoveTheTipInHitModeOnTheRealTableOnly) {
+TEST_F(RealTableWindow, ArrowKeysMoveTheTipOnTheRealTableOnly) {
   window->keyboard('1', 0, 0);
   window->special(GLUT_KEY_UP, 0, 0);
   EXPECT_EQ(real()->cue.tipHeight, 0) << "the classic table has no spin";
   window->keyboard('1', 0, 0);
   window->useRealTable(1, 1);
-  window->special(GLUT_KEY_UP, 0, 0);
-  EXPECT_EQ(real()->cue.tipHeight, 0) << "only in Hit mode";
-  window->keyboard('1', 0, 0);
   struct Case {
     int key, times, side, height;
   } cases[] = {{GLUT_KEY_UP, 3, 0, 3},   {GLUT_KEY_UP, 4, 0, 5},   {GLUT_KEY_LEFT, 2, -2, 5},
@@ -354,15 +362,14 @@ TEST_F(RealTableWindow, ArrowKeysMoveTheTipInHitModeOnTheRealTableOnly) {
     EXPECT_EQ(window->statusBar()->tipHeight, static_cast<float>(c.height / 10.0));
   }
   // The stroke takes the spin and the tip goes back to the centre.
-  window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 300);
-  window->motion(100, 290);
+  strike(75);
   EXPECT_EQ(window->realShot, 1);
   ASSERT_NE(real()->table.shot(), nullptr);
   const physics::BallState cue = real()->table.shot()->statesAfter(0).at(0);
   EXPECT_GT(std::fabs(cue.spin.z), 0) << "right english spins the cue ball about the vertical";
+  playOut(1000);
   EXPECT_EQ(real()->cue.tipSide, 0);
   EXPECT_EQ(window->statusBar()->tipHeight, 0.0f);
-  playOut(1000);
 }
 
 TEST(StatisticsLine, SixSignificantDigitsInGeneralNotation) {
@@ -392,14 +399,7 @@ class RealGameWindow : public RealTableWindow {
     glReadPixels(0, 0, 600, 512, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
   }
-  // Turns the stick by `degrees` in Hit mode (entering it) without a push.
-  void turnStick(int degrees) {
-    window->keyboard('1', 0, 0);
-    window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 300);
-    window->motion(100 + degrees, 300);
-    window->mouse(GLUT_LEFT_BUTTON, GLUT_UP, 100 + degrees, 300);
-    window->keyboard('1', 0, 0);
-  }
+
 };
 
 TEST_F(RealGameWindow, TwoPlayerShowsPlayerOneAndTheTurnPassesAfterAMiss) {
@@ -407,38 +407,34 @@ TEST_F(RealGameWindow, TwoPlayerShowsPlayerOneAndTheTurnPassesAfterAMiss) {
   playOut(100);
   EXPECT_STREQ(window->statusBar()->message, "Player 1 (open table) - to break");
   // Across the table, away from the rack: no ball is hit.
-  turnStick(90);
-  strike(10);
+  real()->cue.angle = 0;
+  aim(90);
+  strike(75);
   ASSERT_EQ(window->realShot, 1);
   playOut(200);
   EXPECT_STREQ(window->statusBar()->message,
                "Player 2 (open table) - ball in hand: no ball hit");
-  // Ball in hand: a press on the cue ball drags it, not the camera.
+  // Ball in hand: a press on the cue ball drags it, not the aim.
   const physics::BallState cue = real()->table.balls()[0];
   const RealTableView& felt = real()->felt();
   double wx = 0, wy = 0, wz = 0;
   ASSERT_TRUE(gluProject(cue.position.x, cue.position.y, 0, felt.pickModel, felt.pickProjection,
                          felt.pickViewport, &wx, &wy, &wz));
   const int x = static_cast<int>(wx), y = 511 - static_cast<int>(wy);
-  const int turn = view()->turn;
+  const double angle = real()->cue.angle;
   window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-  EXPECT_EQ(window->movingBall, 0);
   window->motion(x + 30, y - 20);
   window->mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + 30, y - 20);
-  EXPECT_EQ(view()->turn, turn);
+  EXPECT_EQ(real()->cue.angle, angle);
   EXPECT_GT(std::hypot(real()->table.balls()[0].position.x - cue.position.x,
                        real()->table.balls()[0].position.y - cue.position.y),
             2.0);
 }
 
 TEST_F(RealGameWindow, UndoAfterAStrokeGivesTheSameScreenAsBeforeIt) {
-  window->keyboard('1', 0, 0);
-  window->keyboard('1', 0, 0);
-  real()->showStick(false);
-  window->stickMode = 0;
   window->setStatus("Ready to hit:");
   const std::vector<unsigned char> before = screen();
-  strike(40);
+  strike(300);
   playOut(200);
   ASSERT_NE(screen(), before) << "the break moved nothing";
   window->keyboard('u', 0, 0);
@@ -446,7 +442,7 @@ TEST_F(RealGameWindow, UndoAfterAStrokeGivesTheSameScreenAsBeforeIt) {
 }
 
 TEST_F(RealGameWindow, ReplayDrawsTheShotMovingAgainAndEndsWhereItEnded) {
-  strike(20);
+  strike(150);
   playOut(200);
   std::vector<float> ended;
   for (int n = 0; n < 16; ++n) ended.push_back(shownY(n));
@@ -464,7 +460,7 @@ TEST_F(RealGameWindow, ReplayDrawsTheShotMovingAgainAndEndsWhereItEnded) {
 }
 
 TEST_F(RealGameWindow, TheAimGuideIsDrawnWhenOnAndNotWhenOff) {
-  window->keyboard('1', 0, 0);
+  window->setStatus("Ready to hit:");
   const std::vector<unsigned char> plain = screen();
   window->keyboard('g', 0, 0);
   EXPECT_STREQ(window->statusBar()->message, "Aim guide on");
@@ -480,6 +476,142 @@ TEST_F(RealGameWindow, TheAimGuideIsDrawnWhenOnAndNotWhenOff) {
   }
   EXPECT_GT(differing, 100);
 }
+
+// One object ball alone with the cue ball, in free play or in a game from the menu.
+class RealGuideWindow : public RealGameWindow {
+ protected:
+  void setTable(const physics::Vec3& object, int number) {
+    std::vector<physics::BallState> balls = physics::standardRack();
+    for (physics::BallState& b : balls) {
+      if (b.number != 0) b.motion = physics::Motion::kPocketed;
+    }
+    balls[0].position = {22.08, 22.08, 0};
+    balls[number].position = object;
+    balls[number].motion = physics::Motion::kStationary;
+    real()->table.setBalls(balls);
+  }
+  // Where a point at the balls' centres lands in the window, origin bottom left.
+  bool pixelOf(const physics::Vec3& p, int* x, int* y) {
+    const RealTableView& felt = real()->felt();
+    double wx = 0, wy = 0, wz = 0;
+    if (!gluProject(p.x, p.y, 0, felt.pickModel, felt.pickProjection, felt.pickViewport, &wx, &wy, &wz)) {
+      return false;
+    }
+    *x = static_cast<int>(std::lround(wx));
+    *y = static_cast<int>(std::lround(wy));
+    return *x >= 2 && *x < 598 && *y >= 2 && *y < 484;
+  }
+  // Whether a pixel within two of (x, y) passes `test` on (red, green, blue).
+  template <typename Test>
+  static bool near(const std::vector<unsigned char>& pixels, int x, int y, Test test) {
+    for (int dy = -2; dy <= 2; ++dy) {
+      for (int dx = -2; dx <= 2; ++dx) {
+        const unsigned char* p = &pixels[((y + dy) * 600 + x + dx) * 3];
+        if (test(p[0], p[1], p[2])) return true;
+      }
+    }
+    return false;
+  }
+  // The pixels within `radii` ball radii of p's image and above its centre's by half
+  // that (the upper half of a ball: the test table's top lies at the balls' centres),
+  // as (x, y) pairs.
+  std::vector<std::pair<int, int>> disc(const physics::Vec3& p, double radii) {
+    int cx = 0, cy = 0, ex = 0, ey = 0;
+    std::vector<std::pair<int, int>> out;
+    if (!pixelOf(p, &cx, &cy) || !pixelOf({p.x + radii * 1.125, p.y, 0}, &ex, &ey)) return out;
+    const double r = std::hypot(ex - cx, ey - cy);
+    for (int y = cy + static_cast<int>(r / 2); y <= cy + r; ++y) {
+      for (int x = cx - static_cast<int>(r); x <= cx + r; ++x) {
+        if (std::hypot(x - cx, y - cy) <= r) out.emplace_back(x, y);
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(RealGuideWindow, TheGuideDrawsTheCueBallsWayOnPastTheContactAndAGhostBall) {
+  // A half-ball cut to the right: the cue ball leaves the contact to the left.
+  setTable({22.08 + 1.125, 40, 0}, 1);
+  window->keyboard('1', 0, 0);
+  const std::vector<unsigned char> plain = screen();
+  window->keyboard('g', 0, 0);
+  const std::vector<unsigned char> guided = screen();
+  const AimGuide& guide = real()->felt().guide();
+  ASSERT_TRUE(guide.contact);
+  ASSERT_EQ(guide.pathEnd, AimGuide::End::kBall);
+  ASSERT_GE(guide.after.size(), 2u);
+
+  // The way on's colour, a light blue nothing else on the table has, along it from
+  // clear of the ghost ball to its end.
+  auto wayOn = [](int r, int, int b) { return b >= 200 && b - r >= 60; };
+  int looked = 0, drawn = 0, before = 0;
+  double along = 0;
+  for (std::size_t i = 1; i < guide.after.size(); ++i) {
+    const physics::Vec3 a = guide.after[i - 1], b = guide.after[i];
+    const double step = std::hypot(b.x - a.x, b.y - a.y);
+    for (double t = 0; t < step; t += 0.5) {
+      if (along + t < 3 * 1.125) continue;
+      int x = 0, y = 0;
+      if (!pixelOf(a + (b - a) * (t / step), &x, &y)) continue;
+      ++looked;
+      if (near(guided, x, y, wayOn)) ++drawn;
+      if (near(plain, x, y, wayOn)) ++before;
+    }
+    along += step;
+  }
+  ASSERT_GE(looked, 20) << "the way on is too short to see";
+  EXPECT_GE(drawn, looked * 9 / 10);
+  EXPECT_EQ(before, 0);
+
+  // The ghost ball: the see-through ball lightens the cloth over its whole image.
+  const std::vector<std::pair<int, int>> ghost = disc(guide.ghost, 0.8);
+  ASSERT_GE(ghost.size(), 9u);
+  std::size_t lighter = 0;
+  for (const auto& p : ghost) {
+    const std::size_t i = (p.second * 600 + p.first) * 3;
+    if (guided[i] + guided[i + 1] + guided[i + 2] >= plain[i] + plain[i + 1] + plain[i + 2] + 30) ++lighter;
+  }
+  EXPECT_GE(lighter, ghost.size() * 9 / 10);
+}
+
+struct WarningCase {
+  const char* game;
+  int menuEntry;  // 0: free play
+  int ball;
+  bool warned;
+};
+
+class GuideWarningWindow : public RealGuideWindow, public ::testing::WithParamInterface<WarningCase> {};
+
+TEST_P(GuideWarningWindow, ABallThatMayNotBeHitFirstIsDrawnInTheWarningColour) {
+  const WarningCase& c = GetParam();
+  if (c.menuEntry) window->menu(c.menuEntry);
+  playOut(100);
+  setTable({22.08, 40, 0}, c.ball);
+  window->keyboard('1', 0, 0);
+  window->keyboard('g', 0, 0);
+  const std::vector<unsigned char> guided = screen();
+  const AimGuide& guide = real()->felt().guide();
+  ASSERT_TRUE(guide.contact);
+  ASSERT_EQ(guide.objectBall, c.ball);
+  const std::vector<std::pair<int, int>> ball = disc(guide.objectStart, 1);
+  ASSERT_GE(ball.size(), 9u);
+  std::size_t red = 0;
+  for (const auto& p : ball) {
+    const unsigned char* px = &guided[(p.second * 600 + p.first) * 3];
+    if (px[0] >= 100 && px[0] > 2 * px[1] && px[0] > 2 * px[2]) ++red;
+  }
+  if (c.warned) EXPECT_GE(red, ball.size() / 2) << c.game << " ball " << c.ball;
+  else EXPECT_LE(red, ball.size() / 10) << c.game << " ball " << c.ball;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, GuideWarningWindow,
+    ::testing::Values(WarningCase{"FreePlay", 0, 8, false}, WarningCase{"EightBall", 2, 8, true},
+                      WarningCase{"EightBall", 2, 1, false}),
+    [](const ::testing::TestParamInfo<WarningCase>& info) {
+      return std::string(info.param.game) + "Ball" + std::to_string(info.param.ball);
+    });
 
 TEST_F(RealGameWindow, MuteAndTheKeysPanelAnswerTheirKeys) {
   window->keyboard('m', 0, 0);
@@ -499,8 +631,112 @@ TEST_F(RealGameWindow, EverySaveOfTheSettingsKeepsTheTableInPlay) {
   zelbar_test::TempDir dir;
   window->settingsFile = UserFile(dir.file("settings"));
   window->keyboard('m', 0, 0);
-  EXPECT_EQ(zelbar_test::readFile(dir.file("settings")), "zelbar-settings 1\ntable real\nmute 1\naim-guide 0\n");
+  const std::string window600x512 = "window 600 512 " + std::to_string(glutGet(GLUT_WINDOW_X)) + " " +
+                                    std::to_string(glutGet(GLUT_WINDOW_Y)) + "\n";
+  EXPECT_EQ(zelbar_test::readFile(dir.file("settings")),
+            "zelbar-settings 1\ntable real\nmute 1\naim-guide 0\n" + window600x512);
   window->keyboard('x', 0, 0);
   window->keyboard('g', 0, 0);
-  EXPECT_EQ(zelbar_test::readFile(dir.file("settings")), "zelbar-settings 1\ntable classic\nmute 1\naim-guide 1\n");
+  EXPECT_EQ(zelbar_test::readFile(dir.file("settings")),
+            "zelbar-settings 1\ntable classic\nmute 1\naim-guide 1\n" + window600x512);
+}
+
+// Aiming turns the cue and never strikes, whatever the drag's drift; the power is set
+// first and struck by one key.
+TEST_F(RealGameWindow, ASidewaysDragWithUpwardDriftStrikesNothing) {
+  const double before = real()->cue.angle;
+  window->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300);
+  for (int step = 1; step <= 20; ++step) window->motion(300 + 4 * step, 300 - 3 * step);
+  window->mouse(GLUT_LEFT_BUTTON, GLUT_UP, 380, 240);
+  EXPECT_EQ(window->realShot, 0);
+  EXPECT_EQ(real()->table.lastShot(), nullptr);
+  EXPECT_NEAR(real()->cue.angle, before - 80 * RealTableController::kAimPerPixel + 360, 1e-9);
+  EXPECT_EQ(real()->cue.pull, 0) << "upward eases the stick forward, never past the start";
+}
+
+TEST_F(RealGameWindow, ASetPowerGivesTheSameCueBallSpeedAtEveryStroke) {
+  for (int i = 0; i < 20; ++i) window->special(GLUT_KEY_PAGE_UP, 0, 0);
+  const double speed = real()->cue.speed();
+  EXPECT_NEAR(speed, Cue::kMaxSpeed * 0.4 * 0.4, 1e-9);
+  const std::string shown = window->realTable()->felt().lines.at(0);
+  EXPECT_NE(shown.find("Power 1.22 m/s"), std::string::npos) << shown;
+  for (int stroke = 0; stroke < 3; ++stroke) {
+    real()->cue.pull = 0.4;
+    window->keyboard(13, 0, 0);
+    ASSERT_EQ(window->realShot, 1) << stroke;
+    const physics::BallState cue = real()->table.shot()->statesAfter(0).at(0);
+    EXPECT_DOUBLE_EQ(physics::length(cue.velocity), speed) << stroke;
+    playOut(200);
+    window->keyboard('u', 0, 0);
+  }
+  // Called off: no power, no stroke.
+  window->special(GLUT_KEY_PAGE_UP, 0, 0);
+  window->keyboard(8, 0, 0);
+  window->keyboard(13, 0, 0);
+  EXPECT_EQ(window->realShot, 0);
+  EXPECT_STREQ(window->statusBar()->message, "No power set: drag down or press Page Up");
+}
+
+TEST_F(RealGameWindow, TheViewBehindTheCueTurnsWithTheAimAndTheWheelZooms) {
+  const std::vector<unsigned char> ahead = screen();
+  aim(3);
+  const std::vector<unsigned char> turned = screen();
+  EXPECT_NE(turned, ahead);
+  const double zoom = real()->felt().camera.zoom;
+  window->mouse(3, GLUT_DOWN, 300, 300);
+  EXPECT_LT(real()->felt().camera.zoom, zoom) << "the wheel up comes closer";
+  EXPECT_NE(screen(), turned);
+  window->keyboard('-', 0, 0);
+  EXPECT_DOUBLE_EQ(real()->felt().camera.zoom, zoom);
+}
+
+TEST_F(RealGameWindow, ANewRackAimsAtTheApexBall) {
+  window->menu(2);
+  playOut(100);
+  aim(90);
+  EXPECT_NEAR(real()->cue.angle, 90, 1e-9);
+  window->keyboard('a', 0, 0);
+  EXPECT_NEAR(real()->cue.angle, 0, 1e-9) << "from the head spot straight up at the 1";
+}
+
+TEST_F(RealGameWindow, F11TogglesFullScreen) {
+  window->special(GLUT_KEY_F11, 0, 0);
+  for (int i = 0; i < 20 && glutGet(GLUT_WINDOW_WIDTH) == 600; ++i) zelbar_test::pumpEvents();
+  EXPECT_GT(glutGet(GLUT_WINDOW_WIDTH), 600);
+  window->special(GLUT_KEY_F11, 0, 0);
+  for (int i = 0; i < 20 && glutGet(GLUT_WINDOW_WIDTH) != 600; ++i) zelbar_test::pumpEvents();
+  EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), 600);
+}
+
+// Eight-ball against the computer from the real table's menu: the player breaks, a miss
+// hands the computer the table, it thinks on its own thread while the window draws,
+// shows its aim and shoots, and the table comes back to the player.
+TEST_F(RealGameWindow, AGameAgainstTheComputerComesBackToThePlayer) {
+  window->menu(RealTableController::kEasy);
+  window->menu(RealTableController::kEightBall);
+  playOut(100);
+  EXPECT_EQ(real()->match.seat(1).computer, true);
+  ASSERT_EQ(real()->match.seatToPlay(), 0) << "the player breaks the first game";
+  real()->showAimMs = 0;
+  strike(250);
+  playOut(200);
+  // Away from the rack now: nothing is hit, and the computer has ball in hand.
+  real()->cue.angle = 90;
+  strike(40);
+  playOut(200);
+  ASSERT_EQ(real()->match.seatToPlay(), 1);
+  EXPECT_TRUE(real()->computerTurn());
+  int idles = 0;
+  while ((real()->computerTurn() || window->realShot || window->computerWaits) && idles < 200000) {
+    if (window->realShot) window->startTime -= 200;
+    window->idle();
+    ++idles;
+    if (real()->computerTurn()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GT(real()->match.race().game[1].strokes, 0) << "the computer shot";
+  EXPECT_TRUE(real()->match.gameOver() || real()->match.seatToPlay() == 0);
+  EXPECT_FALSE(real()->computerTurn());
+  if (!real()->match.gameOver()) {
+    EXPECT_TRUE(real()->cue.shown) << "the player's aim begins";
+  }
 }

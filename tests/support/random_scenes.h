@@ -6,10 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "physics/ball_state.h"
-#include "physics/rack.h"
-#include "physics/stroke.h"
-#include "physics/table_geometry.h"
+#include "physics/physics.h"
 
 namespace physics_test {
 

@@ -325,7 +325,7 @@ TEST(Objtool, LeavesAReadOnlyFileAlone) {
 // symbolic and a hard link to each of them.
 struct ReadFileTarget {
   const char* name;
-  const char* out;       // relative to the scratch folder, or "-"
+  const char* out;       // relative to the scratch folder, or "-", or absolute
   const char* redirect = "";  // of standard output, relative to the scratch folder
 };
 
@@ -348,7 +348,7 @@ TEST_P(ObjtoolReadFile, IsNeverWrittenOver) {
   auto before = folderContents(dir.file("in"));
   auto linksBefore = folderContents(dir.file("links"));
 
-  std::string out = std::string(t.out) == "-" ? "-" : dir.file(t.out);
+  std::string out = t.out[0] == '-' || t.out[0] == '/' ? t.out : dir.file(t.out);
   ToolRun r = script("cd " + dir.path() + " && $OBJTOOL convert in/small.obj " + out + " --scale 2 " +
                      (*t.redirect ? std::string(">>") + t.redirect : std::string(">/dev/null")));
   EXPECT_EQ(r.status, 1);
@@ -368,7 +368,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadFileTarget{"AHardLinkToTheInput", "links/hard.obj"},
                       ReadFileTarget{"AHardLinkToItsLibrary", "links/hard.mtl"},
                       ReadFileTarget{"StandardOutputOnTheInput", "-", "in/small.obj"},
-                      ReadFileTarget{"StandardOutputOnItsLibrary", "-", "links/hard.mtl"}),
+                      ReadFileTarget{"StandardOutputOnItsLibrary", "-", "links/hard.mtl"},
+                      ReadFileTarget{"DevStdoutOnTheInput", "/dev/stdout", "in/small.obj"},
+                      ReadFileTarget{"ProcSelfFd1OnItsLibrary", "/proc/self/fd/1", "links/hard.mtl"}),
     [](const ::testing::TestParamInfo<ReadFileTarget>& info) { return std::string(info.param.name); });
 
 // "-" reads standard input and writes standard output: the same model and the same
@@ -413,8 +415,58 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"ConvertToStandardOutput", "$OBJTOOL convert chair.obj - --weld 0.5 --mode flat",
                    "$OBJTOOL convert chair.obj ref.obj --weld 0.5 --mode flat && cat ref.obj", true},
         StreamCase{"BothWays", "$OBJTOOL convert - - --fit --facet-normals --mode flat < chair.obj | cat",
-                   "$OBJTOOL convert chair.obj ref.obj --fit --facet-normals --mode flat && cat ref.obj", true}),
+                   "$OBJTOOL convert chair.obj ref.obj --fit --facet-normals --mode flat && cat ref.obj", true},
+        // Every other name of standard output is standard output too, a file or a pipe.
+        StreamCase{"ConvertToDevStdout", "$OBJTOOL convert chair.obj /dev/stdout --weld 0.5 --mode flat",
+                   "$OBJTOOL convert chair.obj ref.obj --weld 0.5 --mode flat && cat ref.obj", true},
+        StreamCase{"ConvertToDevFd1", "$OBJTOOL convert chair.obj /dev/fd/1 --weld 0.5 --mode flat",
+                   "$OBJTOOL convert chair.obj ref.obj --weld 0.5 --mode flat && cat ref.obj", true},
+        StreamCase{"ConvertToProcSelfFd1", "$OBJTOOL convert chair.obj /proc/self/fd/1 --weld 0.5 --mode flat",
+                   "$OBJTOOL convert chair.obj ref.obj --weld 0.5 --mode flat && cat ref.obj", true},
+        StreamCase{"ConvertToDevStdoutThroughAPipe",
+                   "$OBJTOOL convert chair.obj /dev/stdout --weld 0.5 --mode flat | cat",
+                   "$OBJTOOL convert chair.obj ref.obj --weld 0.5 --mode flat && cat ref.obj", true}),
     [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+
+// With standard output closed, its names lead nowhere, as for any program; any other
+// OUT gets the model and nothing else, though its descriptor may be the lowest free one.
+TEST(Objtool, ConvertWithStandardOutputClosed) {
+  struct Closed {
+    const char* out;  // "OUT": a file in the scratch folder
+    int status;
+    const char* err;
+  };
+  const Closed cases[] = {
+      {"/dev/stdout", 1, "removed: 0\nobjtool: can't write \"/dev/stdout\": No such file or directory\n"},
+      {"/dev/fd/1", 1, "removed: 0\nobjtool: can't write \"/dev/fd/1\": No such file or directory\n"},
+      {"/proc/self/fd/1", 1, "removed: 0\nobjtool: can't write \"/proc/self/fd/1\": No such file or directory\n"},
+      {"OUT", 0, "removed: 0\n"},
+  };
+  for (const Closed& c : cases) {
+    SCOPED_TRACE(c.out);
+    TempDir dir;
+    std::string out = std::string(c.out) == "OUT" ? dir.file("out.obj") : c.out;
+    ToolRun r = script("$OBJTOOL convert " + fixture("cube.obj") + " " + out + " --weld 0.5 >&-");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    if (c.status == 0) {
+      ToolRun open = script("$OBJTOOL convert " + fixture("cube.obj") + " - --weld 0.5");
+      EXPECT_EQ(readFile(out), open.out);
+    }
+  }
+}
+
+// Memory running out is one line and status 1, never an abort: standard input that
+// never ends, read under a memory limit.
+TEST(Objtool, RunningOutOfMemoryIsOneLine) {
+  for (const char* command : {"info -", "convert - /dev/null"}) {
+    SCOPED_TRACE(command);
+    ToolRun r = script("ulimit -v 400000; $OBJTOOL " + std::string(command) + " < /dev/zero");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "objtool: out of memory\n");
+  }
+}
 
 // A program whose result is its standard output fails when that output is lost.
 struct FullOutput {
@@ -459,7 +511,7 @@ TEST(Objtool, HelpDocumentsEveryOption) {
 TEST(Objtool, VersionIsTheProjects) {
   ToolRun r = objtool("--version");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "objtool " ZELBAR_VERSION "\n");
+  EXPECT_EQ(r.out, "objtool " ZELBAR_VERSION "\n" ZELBAR_LICENCE "\n");
   EXPECT_EQ(r.err, "");
 }
 

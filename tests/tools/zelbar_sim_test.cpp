@@ -8,8 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "physics/rack.h"
-#include "physics/simulator.h"
+#include "physics/physics.h"
 #include "tests/support/temp_dir.h"
 
 using nlohmann::json;
@@ -33,6 +32,17 @@ SimRun sim(const std::string& arguments, const std::string& input = "") {
                               " <" + in + " >" + dir.file("out") + " 2>" + dir.file("err");
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.file("out")), readFile(dir.file("err"))};
+}
+
+// Runs zelbar-sim through the shell with `input` on standard input and its standard
+// output sent where `output` says (a redirection: ">/dev/full", ">&-").
+SimRun simInto(const std::string& arguments, const std::string& input, const std::string& output) {
+  TempDir dir;
+  const std::string in = dir.write("in.json", input);
+  const std::string command = std::string("timeout -k 5 60 ") + ZELBAR_SIM_PATH + " " + arguments +
+                              " <" + in + " " + output + " 2>" + dir.file("err");
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", readFile(dir.file("err"))};
 }
 
 const char kTwoBalls[] =
@@ -128,7 +138,7 @@ TEST(ZelbarSim, HelpAndVersion) {
   EXPECT_NE(help.out.find("usage: zelbar-sim"), std::string::npos);
   const SimRun version = sim("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, std::string("zelbar-sim ") + ZELBAR_VERSION + "\n");
+  EXPECT_EQ(version.out, std::string("zelbar-sim ") + ZELBAR_VERSION + "\n" + ZELBAR_LICENCE + "\n");
 }
 
 struct BadInput {
@@ -169,6 +179,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "ball 0 is there twice"},
         BadInput{"number too big", R"({"balls": [{"number": 16, "x": 22, "y": 20}], )" SHOT "}",
                  "ball number 16 is not 0 to 15"},
+        BadInput{"number negative", R"({"balls": [{"number": -1, "x": 22, "y": 20}], )" SHOT "}",
+                 "ball number -1 is not 0 to 15"},
+        BadInput{"number the largest unsigned 64-bit",
+                 R"({"balls": [{"number": 18446744073709551615, "x": 22, "y": 20}], )" SHOT "}",
+                 "ball number 18446744073709551615 is not 0 to 15"},
+        BadInput{"number past the largest signed 64-bit",
+                 R"({"balls": [{"number": 9223372036854775808, "x": 22, "y": 20}], )" SHOT "}",
+                 "ball number 9223372036854775808 is not 0 to 15"},
+        BadInput{"number the smallest signed 64-bit",
+                 R"({"balls": [{"number": -9223372036854775808, "x": 22, "y": 20}], )" SHOT "}",
+                 "ball number -9223372036854775808 is not 0 to 15"},
         BadInput{"number not whole", R"({"balls": [{"number": 1.5, "x": 22, "y": 20}], )" SHOT "}",
                  "ball 1 of the list has no whole \"number\""},
         BadInput{"no x", R"({"balls": [{"number": 0, "y": 20}], )" SHOT "}", "ball 1 of the list has no \"x\""},
@@ -183,11 +204,135 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"trace not true or false", R"({"shot": {"aim": [0, 1], "speed": 1}, "trace": 1})",
                  "\"trace\" is not true or false"}));
 
-TEST(ZelbarSim, AMissingFileIsBadInput) {
-  const SimRun r = sim("/nonexistent/scene.json");
+// A FILE that can't be read: objtool's form, the name quoted and the system's reason.
+TEST(ZelbarSim, AFileThatCantBeReadGivesTheSystemsReason) {
+  TempDir dir;
+  const std::string folder = dir.path();
+  struct Unreadable {
+    std::string file;
+    std::string message;
+  };
+  const Unreadable cases[] = {
+      {"/nonexistent/scene.json", "can't read \"/nonexistent/scene.json\": No such file or directory"},
+      {folder, "can't read \"" + folder + "\": Is a directory"},
+      {"/nonexistent/\x1b]0;owned\x07.json",
+       "can't read \"/nonexistent/\\x1b]0;owned\\x07.json\": No such file or directory"},
+  };
+  for (const Unreadable& c : cases) {
+    SCOPED_TRACE(c.file);
+    const SimRun r = sim("'" + c.file + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "zelbar-sim: " + c.message + "\n");
+  }
+}
+
+// Output that is lost (a full device, a closed standard output) is a failure with the
+// reason, whatever was asked for.
+TEST(ZelbarSim, LostOutputExitsOneWithTheReason) {
+  struct Lost {
+    const char* redirect;
+    const char* reason;
+  };
+  const Lost places[] = {{">/dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
+  const char* const runs[] = {"", "--table", "--help", "--version"};
+  for (const Lost& place : places) {
+    for (const char* arguments : runs) {
+      SCOPED_TRACE(std::string("zelbar-sim ") + arguments + " " + place.redirect);
+      const SimRun r = simInto(arguments, kTwoBalls, place.redirect);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, std::string("zelbar-sim: can't write standard output: ") + place.reason + "\n");
+    }
+  }
+}
+
+// Input is read up to a limit far above any real scene, so that an endless or huge one
+// ends at once in a message instead of growing memory without end. Run under a memory
+// limit the unbounded reading would soon hit.
+TEST(ZelbarSim, EndlessOrHugeInputStopsAtTheLimit) {
+  TempDir dir;
+  const std::string big = dir.write("big.json", std::string((1 << 20) + 1, ' '));
+  struct Huge {
+    const char* name;
+    std::string command;
+    std::string message;
+  };
+  const Huge cases[] = {
+      {"a device as FILE", "/dev/zero", "can't read \"/dev/zero\": larger than 1 MiB, the most a scene may be"},
+      {"an endless standard input", "- < /dev/zero",
+       "can't read standard input: larger than 1 MiB, the most a scene may be"},
+      {"a file one byte too large", big,
+       "can't read \"" + big + "\": larger than 1 MiB, the most a scene may be"},
+  };
+  for (const Huge& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string command = std::string("ulimit -v 400000; timeout -k 5 60 ") + ZELBAR_SIM_PATH + " " +
+                                c.command + " >" + dir.file("out") + " 2>" + dir.file("err");
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << raw;
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_EQ(readFile(dir.file("out")), "");
+    EXPECT_EQ(readFile(dir.file("err")), "zelbar-sim: " + c.message + "\n");
+  }
+  // Just within the limit, the scene is read (and here found to be no JSON).
+  const std::string fits = dir.write("fits.json", std::string(1 << 20, ' '));
+  const SimRun r = sim(fits);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "zelbar-sim: cannot read /nonexistent/scene.json\n");
+  EXPECT_EQ(r.err, "zelbar-sim: the input is not JSON\n");
+}
+
+// However large a document's text may be, only one of a few thousand values is built:
+// larger ones are refused before they take memory.
+TEST(ZelbarSim, AnInputOfTooManyValuesIsRefused) {
+  TempDir dir;
+  const std::string tooMany = "the input holds more than 10000 JSON values, far more than a scene";
+  auto numbers = [](int count) {
+    std::string list = "[";
+    for (int i = 0; i < count; ++i) list += i ? ",1" : "1";
+    return list + "]";
+  };
+  std::string objects = "[";
+  while (objects.size() + 4 < (1 << 20)) objects += "{},";
+  objects += "{}]";
+  struct Many {
+    const char* name;
+    std::string text;
+    std::string message;
+  };
+  const Many cases[] = {
+      {"empty objects filling the size limit", objects, tooMany},
+      {"arrays nested half a million deep", std::string(1 << 19, '[') + std::string(1 << 19, ']'), tooMany},
+      {"a list and ten thousand numbers", numbers(10000), tooMany},
+      {"a list and 9999 numbers, ten thousand values", numbers(9999), "the input is not a JSON object"},
+  };
+  for (const Many& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SimRun r = sim(dir.write("many.json", c.text));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zelbar-sim: " + c.message + "\n");
+  }
+}
+
+// Memory running out within the limits (a memory limit just above what a small scene
+// needs, and a scene text of a whole mebibyte) is one line and status 1, not an abort.
+TEST(ZelbarSim, RunningOutOfMemoryIsOneLine) {
+  TempDir dir;
+  const std::string small = dir.write("small.json", kTwoBalls);
+  const std::string large = dir.write("large.json", "{\"x\": \"" + std::string((1 << 20) - 16, 'a') + "\"}");
+  auto underLimit = [&](int kilobytes, const std::string& file) {
+    const std::string command = "ulimit -v " + std::to_string(kilobytes) + "; timeout -k 5 60 " +
+                                ZELBAR_SIM_PATH + " " + file + " >/dev/null 2>" + dir.file("err");
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  // The least address space (in steps of 512 KB) a small scene plays in, here and now.
+  int least = 0;
+  for (int kilobytes = 2048; kilobytes <= 65536 && least == 0; kilobytes += 512) {
+    if (underLimit(kilobytes, small) == 0) least = kilobytes;
+  }
+  if (least == 0) GTEST_SKIP() << "zelbar-sim doesn't start within 64 MB: " << readFile(dir.file("err"));
+  EXPECT_EQ(underLimit(least, large), 1);
+  EXPECT_EQ(readFile(dir.file("err")), "zelbar-sim: out of memory\n");
 }
 
 TEST(ZelbarSim, AnUnknownOptionIsAUsageError) {

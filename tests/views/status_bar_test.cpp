@@ -209,4 +209,42 @@ TEST_F(StatusBarPixels, NarrowerBarMovesSeparatorAndRowWithTheWidth) {
   EXPECT_NEAR((across.first + across.second + 1) / 2.0, 177.7, 1.0);
 }
 
+// The real table's bar, with its tip picture and power bar, in windows down to 300
+// pixels wide: the message ends in an ellipsis before the pictures, no blue letter
+// runs under them, and the row of balls stays in the window.
+TEST_F(StatusBarPixels, OnTheRealTableNothingOverlapsAtAnyWidth) {
+  const char* messages[] = {"Player 2 wins: Player 1 potted the 8 on a foul", "Player 1 (stripes) - ball in hand: wrong ball first",
+                            "Ready to hit:"};
+  for (int width : {600, 480, 360, 300}) {
+    for (const char* message : messages) {
+      SCOPED_TRACE(std::to_string(width) + ": " + message);
+      bar->resize(-1, kBarY, width, kHeight);
+      bar->showTip(1, 0, 0);
+      bar->showPower(1, 0.5f);
+      bar->setMessage(message, 0);
+      draw();
+      // The power bar's frame is the leftmost picture: find it by its dark grey.
+      int pictures = width;
+      for (int x = 8; x < width; ++x) {
+        if (isGrey(at(x, 13), 0.15f) || isGrey(at(x, 13), 0.3f)) {
+          pictures = x;
+          break;
+        }
+      }
+      ASSERT_LT(pictures, width) << "the power bar is drawn";
+      int lastBlue = -1;
+      for (int y = 2; y < 24; ++y) {
+        for (int x = 0; x < width; ++x) {
+          if (isBlue(at(x, y))) lastBlue = std::max(lastBlue, x);
+        }
+      }
+      EXPECT_GT(lastBlue, 8) << "some of the message shows";
+      EXPECT_LT(lastBlue, pictures) << "the message runs under the pictures";
+      // The last ball of the full row (15, salmon) ends inside the window.
+      auto salmon = runOf(13, 0, isSalmon);
+      EXPECT_LT(salmon.first, width) << "the row of balls shows ball 15";
+    }
+  }
+}
+
 }  // namespace

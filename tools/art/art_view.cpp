@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +25,13 @@
 #include "views/texture_set.h"
 
 namespace {
+
+const char kUsage[] =
+    "usage: art_view DATADIR OUTDIR\n"
+    "Renders the table model and ball pictures of the folder DATADIR as the game draws them\n"
+    "and writes table_start.png, table_top.png, table_corner.png, table_below.png and\n"
+    "balls.png into the folder OUTDIR, made when missing. Needs an X display (on a machine\n"
+    "without one, run it under scripts/with-xvfb).\n";
 
 const int kWidth = 600;   // the table view's size in the start-up window
 const int kHeight = 486;
@@ -87,11 +95,26 @@ void drawBallSheet(TableView& view) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  glutInit(&argc, argv);
+  // Answered before GLUT starts, which would want a display for --help too. Every
+  // other argument names a folder, so one that starts with '-' is a mistaken option,
+  // never a folder to make.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+  }
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-') {
+      std::fprintf(stderr, "art_view: unknown option \"%s\"\n%s", argv[i], kUsage);
+      return 2;
+    }
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: art_view DATADIR OUTDIR\n");
+    std::fprintf(stderr, "art_view: want DATADIR and OUTDIR\n%s", kUsage);
     return 2;
   }
+  glutInit(&argc, argv);
   const std::string out = argv[2];
   std::error_code made;
   std::filesystem::create_directories(out, made);

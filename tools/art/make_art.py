@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Zelbar's art generator: makes every file of the game's data directory.
 
-Usage: python3 tools/art/make_art.py [OUTDIR]      (OUTDIR defaults to data/)
+usage: python3 tools/art/make_art.py [OUTDIR]      (OUTDIR defaults to data/)
 
 Writes the table model (pooltable.obj and pooltable.mtl), the fifteen ball
 pictures (1.png to 15.png), the intro picture (intro.png) and the four sound
@@ -12,6 +12,7 @@ computed here from the Python standard library, with no clock and no outside
 randomness, so running it again remakes every file byte for byte.
 """
 
+import argparse
 import os
 import sys
 
@@ -26,8 +27,24 @@ import arttable    # noqa: E402
 from artpng import write_wav  # noqa: E402
 
 
+def arguments(argv):
+    """The command line of the usage above: --help prints this file's description; an
+    option it does not know, or a folder name that starts with '-' (most likely a
+    mistyped option), is refused with the usage and exit status 2 before anything is
+    written."""
+    summary, usage, details = __doc__.split("\n\n", 2)
+    parser = argparse.ArgumentParser(usage=usage[len("usage: "):], description=summary + "\n\n" + details,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter, allow_abbrev=False)
+    parser.add_argument("outdir", nargs="?", default=os.path.join(os.path.dirname(os.path.dirname(HERE)), "data"),
+                        metavar="OUTDIR", help="the folder to write into (data/ of the project)")
+    args = parser.parse_args(argv[1:])
+    if args.outdir.startswith("-"):
+        parser.error("unknown option %s" % args.outdir)
+    return args
+
+
 def main(argv):
-    outdir = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.dirname(HERE)), "data")
+    outdir = arguments(argv).outdir
     os.makedirs(outdir, exist_ok=True)
 
     mesh = arttable.build_table()

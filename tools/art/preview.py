@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Renders the table model and the balls to PNG pictures, as the game would show them.
 
-Usage: python3 tools/art/preview.py [DATADIR] [OUTDIR]
+usage: python3 tools/art/preview.py [DATADIR] [OUTDIR]
+
 DATADIR defaults to data/ and OUTDIR to build/art-preview/ (both under the current
 directory). Writes table_default.png (the camera the game starts with),
 table_top.png, table_low.png, table_turned.png and balls.png.
 Pure Python: expect a minute or so.
 """
 
+import argparse
 import os
 import sys
 
@@ -73,9 +75,27 @@ def balls_sheet(datadir, size=120):
     return r
 
 
+def arguments():
+    """The command line of the usage above: --help prints this file's description; an
+    option it does not know, or a folder name that starts with '-' (most likely a
+    mistyped option), is refused with the usage and exit status 2 before any folder is
+    made."""
+    summary, usage, details = __doc__.split("\n\n", 2)
+    parser = argparse.ArgumentParser(usage=usage[len("usage: "):], description=summary + "\n\n" + details,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter, allow_abbrev=False)
+    parser.add_argument("datadir", nargs="?", default="data", metavar="DATADIR", help="the art to render (data)")
+    parser.add_argument("outdir", nargs="?", default=os.path.join("build", "art-preview"), metavar="OUTDIR",
+                        help="the folder to write into (build/art-preview)")
+    args = parser.parse_args()
+    for folder in (args.datadir, args.outdir):
+        if folder.startswith("-"):
+            parser.error("unknown option %s" % folder)
+    return args
+
+
 def main():
-    datadir = sys.argv[1] if len(sys.argv) > 1 else "data"
-    outdir = sys.argv[2] if len(sys.argv) > 2 else os.path.join("build", "art-preview")
+    args = arguments()
+    datadir, outdir = args.datadir, args.outdir
     os.makedirs(outdir, exist_ok=True)
     views = {"table_default": (15, 0), "table_top": (90, 0), "table_low": (-10, 30), "table_turned": (35, 60)}
     only = os.environ.get("PREVIEW_ONLY")

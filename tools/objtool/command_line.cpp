@@ -115,6 +115,11 @@ bool parseMode(const std::string& list, unsigned* mode) {
   }
 }
 
+// A file name that starts with '-' (but for "-" itself, standard input or output) is
+// an option in the wrong place or one objtool does not know: taken for a name, it
+// would make convert write a file called "--bogus".
+bool looksLikeOption(const char* argument) { return argument[0] == '-' && argument[1] != '\0'; }
+
 }  // namespace
 
 bool CommandLine::fail(const std::string& why) {
@@ -124,14 +129,22 @@ bool CommandLine::fail(const std::string& why) {
 
 bool CommandLine::parse(int argc, char** argv) {
   if (argc < 2) return fail("no command");
-  std::string command = argv[1];
-  if (command == "--help" || command == "-h") {
-    command_ = HELP;
-    return true;
+  // Help wins wherever it is asked for: a usage error would only point to it.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      command_ = HELP;
+      return true;
+    }
   }
+  std::string command = argv[1];
   if (command == "--version") {
     command_ = VERSION;
     return true;
+  }
+  // info's FILE, convert's IN and OUT.
+  const int files = command == "info" ? 1 : command == "convert" ? 2 : 0;
+  for (int i = 2; i < argc && i < 2 + files; ++i) {
+    if (looksLikeOption(argv[i])) return fail("unknown option \"" + glmMessageName(argv[i]) + "\" where a file belongs");
   }
   if (command == "info") {
     if (argc != 3) return fail("info needs exactly one FILE");

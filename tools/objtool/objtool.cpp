@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "model/model.h"
@@ -142,11 +143,37 @@ int writeStandardOutput(ObjModel* model, int fd, unsigned mode) {
   return ok ? 0 : failure("can't write standard output", why);
 }
 
+// While convert runs, descriptor 1 stands for standard error, so that the library's
+// warnings keep off the model's way; a name that leads through it (/dev/stdout,
+// /dev/fd/1, /proc/self/fd/1) would then lead to standard error too. For as long as
+// one of these lives, descriptor 1 is the real standard output again (closed when it
+// was closed), so that OUT is looked up and opened as the system means it.
+class RealStandardOutput {
+ public:
+  explicit RealStandardOutput(int kept) {
+    std::fflush(stdout);
+    if (kept >= 0) {
+      dup2(kept, STDOUT_FILENO);
+    } else {
+      close(STDOUT_FILENO);
+    }
+  }
+  ~RealStandardOutput() { dup2(STDERR_FILENO, STDOUT_FILENO); }
+  RealStandardOutput(const RealStandardOutput&) = delete;
+  RealStandardOutput& operator=(const RealStandardOutput&) = delete;
+};
+
 // Writes OUT, and its library beside it when the mode keeps materials; either both
-// are put into place or neither is touched.
-int writeFiles(ObjModel* model, const std::string& out, unsigned mode) {
+// are put into place or neither is touched. standardOutput: the real standard output,
+// kept aside (-1 when it was closed).
+int writeFiles(ObjModel* model, const std::string& out, unsigned mode, int standardOutput) {
   ReplacingFile obj;
-  if (!obj.open(out)) return failure("can't write " + quoted(out), errno);
+  bool opened;
+  {
+    RealStandardOutput real(standardOutput);
+    opened = obj.open(out);
+  }
+  if (!opened) return failure("can't write " + quoted(out), errno);
   errno = 0;  // finish() tells a failed write's own reason from an older one
   unsigned written = glmWriteOBJText(model, obj.stream(), mode);
   if (!obj.finish()) return failure("can't write " + quoted(out), errno);
@@ -176,8 +203,9 @@ int convert(const CommandLine& line) {
   // objtool's reports go to standard error, and the model to the standard output kept
   // aside here.
   bool toStandardOutput = line.out() == "-";
-  int modelOut = toStandardOutput ? dup(STDOUT_FILENO) : -1;
-  if (toStandardOutput && modelOut < 0) return failure("can't write standard output", errno);
+  // Above the standard descriptors, so that a closed standard input can't turn into it.
+  int standardOutput = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  if (toStandardOutput && standardOutput < 0) return failure("can't write standard output", errno);
   std::fflush(stdout);
   dup2(STDERR_FILENO, STDOUT_FILENO);
 
@@ -186,7 +214,14 @@ int convert(const CommandLine& line) {
   if (!model) return 1;
   std::string error;
   int status = 0;
-  if (toStandardOutput ? read.containsDescriptor(modelOut) : read.contains(line.out())) {
+  bool outWasRead;
+  if (toStandardOutput) {
+    outWasRead = read.containsDescriptor(standardOutput);
+  } else {
+    RealStandardOutput real(standardOutput);
+    outWasRead = read.contains(line.out());
+  }
+  if (outWasRead) {
     std::fprintf(stderr, "objtool: won't write %s: it is a file objtool read; give OUT another name\n",
                  toStandardOutput ? "standard output" : quoted(line.out()).c_str());
     status = 1;
@@ -195,18 +230,19 @@ int convert(const CommandLine& line) {
     status = 1;
   } else {
     for (const CommandLine::Step& step : line.steps()) step.option->apply(model, step.value);
-    status = toStandardOutput ? writeStandardOutput(model, modelOut, line.mode())
-                              : writeFiles(model, line.out(), line.mode());
-    modelOut = -1;
+    if (toStandardOutput) {
+      status = writeStandardOutput(model, standardOutput, line.mode());
+      standardOutput = -1;
+    } else {
+      status = writeFiles(model, line.out(), line.mode(), standardOutput);
+    }
   }
-  if (modelOut >= 0) close(modelOut);
+  if (standardOutput >= 0) close(standardOutput);
   glmFreeModel(model);
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   CommandLine line;
   if (!line.parse(argc, argv)) return usageError(line.why());
   switch (line.command()) {
@@ -214,7 +250,7 @@ int main(int argc, char** argv) {
       std::fputs(CommandLine::help().c_str(), stdout);
       return standardOutputStatus();
     case CommandLine::VERSION:
-      std::printf("objtool %s\n", ZELBAR_VERSION);
+      std::printf("objtool %s\n%s\n", ZELBAR_VERSION, ZELBAR_LICENCE);
       return standardOutputStatus();
     case CommandLine::INFO:
       return info(line.in());
@@ -222,4 +258,18 @@ int main(int argc, char** argv) {
       return convert(line);
   }
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Input of any size is taken (a model may be huge), so memory can run out anywhere in
+  // reading or converting: one line, not an abort with a core.
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fflush(stdout);
+    std::fputs("objtool: out of memory\n", stderr);
+    return 1;
+  }
 }

@@ -50,6 +50,30 @@ bool followLink(std::string* path) {
   return true;
 }
 
+// A descriptor of 0 to 2 (one of them was closed) moved above them: the file must not
+// receive what anything writes to a standard stream. -1 when it can't be moved.
+int aboveStandardStreams(int fd) {
+  if (fd < 0 || fd > STDERR_FILENO) return fd;
+  int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  int why = errno;
+  close(fd);
+  errno = why;
+  return moved;
+}
+
+// fopen(path, "w") on a descriptor above the standard streams.
+std::FILE* openForWriting(const std::string& path) {
+  int fd = aboveStandardStreams(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (fd < 0) return nullptr;
+  std::FILE* stream = fdopen(fd, "w");
+  if (!stream) {
+    int why = errno;
+    close(fd);
+    errno = why;
+  }
+  return stream;
+}
+
 }  // namespace
 
 ReplacingFile::~ReplacingFile() {
@@ -81,7 +105,7 @@ bool ReplacingFile::open(const std::string& path) {
     if (!followLink(&current)) return false;
   }
   if (direct_) {
-    stream_ = std::fopen(path.c_str(), "w");
+    stream_ = openForWriting(path);
     return stream_ != nullptr;
   }
   // A file its owner made read-only stays protected, as it was from opening it.
@@ -101,6 +125,8 @@ bool ReplacingFile::open(const std::string& path) {
       return false;
     }
     temporary_ = name;
+    fd = aboveStandardStreams(fd);
+    if (fd < 0) return false;
     stream_ = fdopen(fd, "w");
     if (!stream_) {
       int why = errno;

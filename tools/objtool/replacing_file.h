@@ -23,7 +23,8 @@ class ReplacingFile {
   // ACL); an existing destination must be writable, as for opening it. A destination
   // that is not a regular file (a device, a FIFO, a terminal) or that names an open
   // descriptor (/dev/stdout, /proc/self/fd/N) has no folder to stand in and is
-  // written directly. False, with errno, when nothing can be created.
+  // written directly. The stream's descriptor is never 0, 1 or 2, even when one of
+  // them was closed. False, with errno, when nothing can be created.
   bool open(const std::string& path);
 
   // The stream to write to; owned by this object.

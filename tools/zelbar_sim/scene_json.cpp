@@ -2,7 +2,9 @@
 // of its own; writing with nlohmann-json, whose numbers round-trip exactly.
 #include "tools/zelbar_sim/scene_json.h"
 
-#include "physics/rack.h"
+#include <cstdint>
+
+#include "physics/physics.h"
 
 namespace zelbar_sim {
 
@@ -27,6 +29,39 @@ bool number(const json& obj, const char* key, const std::string& where, double* 
   return true;
 }
 
+// A scene has fewer than a hundred values. The document is only built for far fewer
+// than a text of the size limit could hold, because nlohmann-json's documents allocate
+// while they are destroyed, where running out of memory could only abort.
+constexpr std::size_t kMaxValues = 10000;
+
+// Counts a JSON text's values (containers, keys and all) without building anything;
+// stops at the first past kMaxValues. Broken JSON is left for the parse that follows.
+class ValueCounter : public nlohmann::json_sax<json> {
+ public:
+  bool tooMany = false;
+
+  bool null() override { return count(); }
+  bool boolean(bool) override { return count(); }
+  bool number_integer(number_integer_t) override { return count(); }
+  bool number_unsigned(number_unsigned_t) override { return count(); }
+  bool number_float(number_float_t, const string_t&) override { return count(); }
+  bool string(string_t&) override { return count(); }
+  bool binary(binary_t&) override { return count(); }
+  bool start_object(std::size_t) override { return count(); }
+  bool key(string_t&) override { return count(); }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return count(); }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  bool count() {
+    tooMany = ++values_ > kMaxValues;
+    return !tooMany;
+  }
+  std::size_t values_ = 0;
+};
+
 // A pair of numbers [a, b] from obj[key].
 bool pair(const json& obj, const char* key, double* a, double* b, std::string* error) {
   const json& v = obj.at(key);
@@ -42,6 +77,12 @@ bool pair(const json& obj, const char* key, double* a, double* b, std::string* e
 }  // namespace
 
 bool readScene(const std::string& text, Scene* scene, std::string* error) {
+  ValueCounter counter;
+  json::sax_parse(text, &counter);
+  if (counter.tooMany) {
+    *error = "the input holds more than " + std::to_string(kMaxValues) + " JSON values, far more than a scene";
+    return false;
+  }
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
     *error = "the input is not JSON";
@@ -71,12 +112,15 @@ bool readScene(const std::string& text, Scene* scene, std::string* error) {
         *error = where + " has no whole \"number\"";
         return false;
       }
-      const long long value = n->get<long long>();
-      if (value < 0 || value > 15) {
-        *error = "ball number " + std::to_string(value) + " is not 0 to 15";
+      // Beyond the signed 64-bit range JSON numbers are unsigned, so the range is
+      // checked on the kind the number has, and the message shows it as written.
+      const bool inRange = n->is_number_unsigned() ? n->get<std::uint64_t>() <= 15
+                                                    : n->get<std::int64_t>() >= 0 && n->get<std::int64_t>() <= 15;
+      if (!inRange) {
+        *error = "ball number " + n->dump() + " is not 0 to 15";
         return false;
       }
-      state.number = static_cast<int>(value);
+      state.number = n->get<int>();
       if (!number(b, "x", where, &state.position.x, error) ||
           !number(b, "y", where, &state.position.y, error)) {
         return false;

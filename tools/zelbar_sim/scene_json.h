@@ -6,10 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "physics/ball_state.h"
-#include "physics/shot.h"
-#include "physics/stroke.h"
-#include "physics/table_geometry.h"
+#include "physics/physics.h"
 
 namespace zelbar_sim {
 
@@ -22,8 +19,8 @@ struct Scene {
 };
 
 /// Reads a scene from JSON text. False and a one-line reason in *error when the text
-/// is not JSON or a field is missing or of the wrong kind; the physics' own check of
-/// the balls and stroke is left to the caller.
+/// is not JSON, holds more than ten thousand values, or a field is missing or of the
+/// wrong kind; the physics' own check of the balls and stroke is left to the caller.
 bool readScene(const std::string& text, Scene* scene, std::string* error);
 
 /// The shot as {"events": [...], "final": [...], "duration": s}; with trace, each event

@@ -1,13 +1,16 @@
 // zelbar-sim: plays one stroke on the real table from a JSON scene and writes the
 // shot's events and the final table as JSON; or writes the table's geometry.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <cstring>
+#include <new>
 #include <string>
 
-#include "physics/simulator.h"
+#include "model/model.h"
+#include "physics/physics.h"
 #include "tools/zelbar_sim/scene_json.h"
 
 namespace {
@@ -45,20 +48,73 @@ int fail(const std::string& why) {
   return 1;
 }
 
-}  // namespace
+// objtool's forms: a file's name quoted as the model library quotes names (nothing in
+// it can reach the terminal as a control), then the system's reason; exit status 1.
+std::string quoted(const std::string& path) { return "\"" + glmMessageName(path) + "\""; }
 
-int main(int argc, char** argv) {
+int failure(const std::string& what, int error) { return fail(what + ": " + std::strerror(error)); }
+
+// The result is all the program gives: losing any of it (a full disk, a closed
+// standard output) is a failure with the reason. errno is cleared before the writing,
+// so a write that failed before this flush still names its own reason.
+int standardOutputStatus() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  return failure("can't write standard output", errno != 0 ? errno : EIO);
+}
+
+// A scene is a few hundred bytes, a traced one in a pretty layout a few kilobytes; past
+// this, input is no scene (/dev/zero, a wrong file) and reading on would only grow.
+constexpr std::size_t kMaxInput = 1 << 20;
+constexpr const char* kTooLarge = "larger than 1 MiB, the most a scene may be";
+
+enum class Read { kAll, kFailed, kTooLarge };
+
+// All of fd, up to kMaxInput bytes, into *text; kFailed with errno set when a read
+// fails (a folder: EISDIR).
+Read readAll(int fd, std::string* text) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got == 0) return Read::kAll;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return Read::kFailed;
+    }
+    if (text->size() + static_cast<std::size_t>(got) > kMaxInput) return Read::kTooLarge;
+    text->append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// The scene's text from path ("" or "-": standard input); false after the message.
+bool readInput(const std::string& path, std::string* text) {
+  const bool standardInput = path.empty() || path == "-";
+  const std::string what = standardInput ? "can't read standard input" : "can't read " + quoted(path);
+  const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const Read read = fd >= 0 ? readAll(fd, text) : Read::kFailed;
+  const int why = errno;
+  if (fd >= 0 && !standardInput) close(fd);
+  if (read == Read::kFailed) failure(what, why);
+  if (read == Read::kTooLarge) fail(what + ": " + kTooLarge);
+  return read == Read::kAll;
+}
+
+int run(int argc, char** argv) {
   std::string path;
   bool table = false;
+  // Help wins wherever it is asked for: a usage error would only point to it.
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--help") {
+      errno = 0;
+      std::printf("%s\n\n%s\n", kUsage, kHelp);
+      return standardOutputStatus();
+    }
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--help") {
-      std::printf("%s\n\n%s\n", kUsage, kHelp);
-      return 0;
-    }
     if (arg == "--version") {
-      std::printf("zelbar-sim %s\n", ZELBAR_VERSION);
-      return 0;
+      errno = 0;
+      std::printf("zelbar-sim %s\n%s\n", ZELBAR_VERSION, ZELBAR_LICENCE);
+      return standardOutputStatus();
     }
     if (arg == "--table") {
       table = true;
@@ -73,20 +129,13 @@ int main(int argc, char** argv) {
   physics::Simulator simulator;
   if (table) {
     if (!path.empty()) return usageError("--table takes no input file");
-    std::printf("%s\n", zelbar_sim::tableJson(simulator.table()).dump().c_str());
-    return 0;
+    const std::string out = zelbar_sim::tableJson(simulator.table()).dump();
+    errno = 0;
+    std::printf("%s\n", out.c_str());
+    return standardOutputStatus();
   }
   std::string text;
-  if (path.empty() || path == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("cannot read " + path);
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad()) return fail("cannot read " + path);
-    text = all.str();
-  }
+  if (!readInput(path, &text)) return 1;
   zelbar_sim::Scene scene;
   std::string error;
   if (!zelbar_sim::readScene(text, &scene, &error)) return fail(error);
@@ -94,7 +143,20 @@ int main(int argc, char** argv) {
   if (!error.empty()) return fail(error);
   const physics::Shot shot = simulator.play(scene.balls, scene.stroke);
   const std::string out = zelbar_sim::shotJson(shot, scene.trace).dump();
+  errno = 0;
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fputc('\n', stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return standardOutputStatus();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The input is bounded, but memory may be too (ulimit, a container): one line, not an
+  // abort with a core.
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return fail("out of memory");
+  }
 }

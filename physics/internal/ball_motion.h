@@ -5,8 +5,7 @@
 // whose time is known in closed form.
 #pragma once
 
-#include "physics/ball_state.h"
-#include "physics/event.h"
+#include "physics/physics.h"
 
 namespace physics {
 

@@ -7,9 +7,7 @@
 
 #include <vector>
 
-#include "physics/ball_state.h"
-#include "physics/event.h"
-#include "physics/table_geometry.h"
+#include "physics/physics.h"
 
 namespace physics {
 
@@ -31,10 +29,47 @@ class EventEngine {
   struct Box {
     double x0, y0, x1, y1;
   };
+  // A cushion and its least and greatest x and y.
+  struct Cushion {
+    CushionSegment segment;
+    Box bounds;
+  };
   // What the earliest event is.
   enum class Source { kNone, kTransition, kCushion, kPocket, kPair };
+  // The earliest event: its time, source and ball, and the other ball of the last pair
+  // that was the earliest while looking (-1 when none was).
+  struct Next {
+    double time;
+    Source source;
+    int i, j;
+  };
+  // The balls an event changed, whose events are recomputed.
+  struct Group {
+    int members[kMaxBalls];
+    int count = 0;
+  };
 
+  // The steps of run: the balls at time 0 with all their events; the earliest event;
+  // every ball moved on to its time; the event applied by the models (filling the
+  // balls it changed); their events and pairs recomputed.
+  void start(const std::vector<BallState>& balls);
+  Next earliest() const;
+  void advanceTo(double t);
+  Event resolve(const Next& next, Group& changed);
+  void recomputeChanged(const Group& changed);
+  // The events' own changes. A rebound of ball i from the cushion or corner it meets,
+  // and a drop into a pocket, return the event's impact speed; so does a collision of
+  // balls i and j, which settles them with every ball touching them into resting
+  // contact when they would only rebound ever more often (filling `changed` then).
+  double hitCushion(int i);
+  double drop(int i);
+  double collide(int i, int j, Group& changed);
+
+  // The next transition, cushion and pocket events of ball i.
   void recompute(int i);
+  // False when something within `thing` (a point, a cushion's bounds) stays farther than
+  // `reach` from a path within `path`: the cheap test before the exact ones.
+  static bool mayMeet(const Box& path, const Box& thing, double reach);
   // Fills `members` with ball i, ball j and every ball touching them (on through the
   // touching balls) at nearly their velocity; returns the count.
   int cluster(int i, int j, int* members) const;
@@ -44,7 +79,8 @@ class EventEngine {
   void startInstant();
 
   const TableGeometry& table_;
-  std::vector<Vec3> corners_;  // cushion end points, each once
+  std::vector<Cushion> cushions_;  // the table's, in its order
+  std::vector<Vec3> corners_;       // cushion end points, each once
   int count_ = 0;
   double now_ = 0;
   BallState ball_[kMaxBalls];

@@ -1,15 +1,18 @@
 // Closed-form motion of a ball on the cloth; the equations and their coefficients are
-// in ball_motion.h and parameters.h.
-#include "physics/ball_motion.h"
+// in ball_motion.h and in physics.h's parameters.
+#include "physics/internal/ball_motion.h"
 
 #include <cmath>
 #include <limits>
 
-#include "physics/parameters.h"
+#include "physics/internal/tolerances.h"
+#include "physics/physics.h"
 
 namespace physics {
 
 using namespace parameters;
+using tolerances::kRestSpeed;
+using tolerances::kRestSpin;
 
 namespace {
 

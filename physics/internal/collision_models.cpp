@@ -1,16 +1,18 @@
 // Impulse models of the strike and the collisions. Impulses are per unit mass: every
 // ball weighs the same and the mass cancels.
-#include "physics/collision_models.h"
+#include "physics/internal/collision_models.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "physics/ball_motion.h"
-#include "physics/parameters.h"
+#include "physics/internal/ball_motion.h"
+#include "physics/internal/tolerances.h"
+#include "physics/physics.h"
 
 namespace physics {
 
 using namespace parameters;
+using tolerances::kCollapseTime;
 
 namespace {
 

@@ -1,9 +1,11 @@
 // Root isolation by turning points: between two neighbouring roots of p' the
 // polynomial is monotone, so a sign change there brackets exactly one root.
-#include "physics/contact_time.h"
+#include "physics/internal/contact_time.h"
 
 #include <cmath>
 #include <limits>
+
+#include "physics/internal/tolerances.h"
 
 namespace physics {
 namespace {
@@ -26,7 +28,7 @@ double polish(const double* c, int deg, double lo, double hi, double flo, double
   double t = lo - flo * (hi - lo) / (fhi - flo);
   if (!(t > lo && t < hi)) t = 0.5 * (lo + hi);
   double lastStep = hi - lo;
-  for (int iter = 0; iter < 100; ++iter) {
+  for (int iter = 0; iter < tolerances::kPolishSteps; ++iter) {
     const double f = eval(c, deg, t);
     if (f == 0) return t;
     if ((f < 0) == rising) {
@@ -38,11 +40,11 @@ double polish(const double* c, int deg, double lo, double hi, double flo, double
     double next = df != 0 ? t - f / df : 0.5 * (lo + hi);
     if (!(next > lo && next < hi) || std::fabs(next - t) > 0.5 * lastStep) next = 0.5 * (lo + hi);
     lastStep = std::fabs(next - t);
-    if (next == t || lastStep <= 4 * std::numeric_limits<double>::epsilon() * std::fabs(t)) {
+    if (next == t || lastStep <= tolerances::kPolishStep * std::fabs(t)) {
       return next;
     }
     t = next;
-    if (hi - lo <= 2 * std::numeric_limits<double>::epsilon() * std::fabs(hi)) break;
+    if (hi - lo <= tolerances::kPolishBracket * std::fabs(hi)) break;
   }
   return t;
 }
@@ -89,16 +91,33 @@ int rootsInside(const double* c, int deg, double lo, double hi, double* out) {
   return n;
 }
 
+// The touching rule, for every gap: one that starts (`start`, c[0]) at most `touch`
+// above zero touches now. Touching, it is a contact now when it closes (`slope`, c[1])
+// faster than `creep` (slower is rounding of a pair at rest against each other), or
+// when it is pressed shut: it does not open, and `ahead()`, its value where its fall
+// ends, is below -touch. Otherwise a touching gap waits for the gap to open. (`ahead`
+// is asked only when needed: for most touching gaps the slope alone decides.)
+bool touching(double start, double touch) { return start <= touch; }
+template <typename Ahead>
+bool contactWhileTouching(double slope, double touch, double creep, Ahead ahead) {
+  return slope < -creep || (slope <= 0 && ahead() < -touch);
+}
+
 // firstContact for a line or a parabola (a ball and a straight cushion): the roots in
 // closed form, the one where the gap falls (the first for an upward parabola, the
 // second for a downward one) polished by a Newton step.
 double firstContactQuadratic(const double* c, int deg, double horizon, double touch, double creep) {
-  if (c[0] <= touch) {
-    if (c[1] < -creep) return 0;
-    // Shut: pressed when it falls below -touch before it turns or the horizon ends.
-    const double turn = deg == 2 && c[2] < 0 ? std::min(horizon, -c[1] / (2 * c[2])) : horizon;
-    if (c[1] <= 0 && deg == 2 && c[2] < 0 && eval(c, 2, std::max(turn, 0.0)) < -touch) return 0;
-    if (c[1] <= 0 && deg == 1 && eval(c, 1, horizon) < -touch) return 0;
+  const bool touchingNow = touching(c[0], touch);
+  if (touchingNow) {
+    // Where the fall ends: for a line at the horizon; for a downward parabola at its
+    // turn, clipped to [0, horizon] (with the gap not opening, that is the start); an
+    // upward parabola turns back up and is not taken as pressed.
+    const auto ahead = [&] {
+      if (deg == 1) return eval(c, 1, horizon);
+      if (!(c[2] < 0)) return kInf;
+      return eval(c, 2, std::max(std::min(horizon, -c[1] / (2 * c[2])), 0.0));
+    };
+    if (contactWhileTouching(c[1], touch, creep, ahead)) return 0;
   }
   double t;
   if (deg == 1) {
@@ -113,11 +132,11 @@ double firstContactQuadratic(const double* c, int deg, double horizon, double to
     if (r1 > r2) std::swap(r1, r2);
     t = c[2] > 0 ? r1 : r2;
     // A touching pair that opens and never comes back.
-    if (c[0] <= touch && c[2] > 0) return kInf;
+    if (touchingNow && c[2] > 0) return kInf;
     const double slope = c[1] + 2 * c[2] * t;
     if (!(slope < 0)) return kInf;
     const double polished = t - eval(c, 2, t) / slope;
-    if (std::fabs(polished - t) < 1e-9 * (1 + t)) t = polished;
+    if (std::fabs(polished - t) < tolerances::kNewtonAgreement * (1 + t)) t = polished;
   }
   if (!(t >= 0 && t <= horizon)) return kInf;
   return t;
@@ -138,10 +157,9 @@ double firstContact(const double c[5], double horizon, double touch, double cree
   for (int k = 0; k <= nt; ++k) {
     const double b = k < nt ? turns[k] : horizon;
     const double fb = eval(c, deg, b);
-    if (k == 0 && fa <= touch) {
-      // Touching now: a contact if closing now, or pressed together without closing
-      // speed (the gap shrinks beyond rounding); otherwise wait for the gap to open.
-      if (c[1] < -creep || (c[1] <= 0 && fb < -touch)) return 0;
+    if (k == 0 && touching(fa, touch)) {
+      // The fall ends at the first turn or the horizon, b.
+      if (contactWhileTouching(c[1], touch, creep, [fb] { return fb; })) return 0;
     } else if (fa > 0 && fb <= 0) {
       return polish(c, deg, a, b, fa, fb);
     } else if (fa <= 0 && fb < -touch) {
@@ -181,8 +199,8 @@ bool mayReach(double d0x, double d0y, double vx, double vy, double ax, double ay
   const double c1 = (p2x - p1x) * (-p1y) - (p2y - p1y) * (-p1x);
   const double c2 = (p0x - p2x) * (-p2y) - (p0y - p2y) * (-p2x);
   if ((c0 >= 0 && c1 >= 0 && c2 >= 0) || (c0 <= 0 && c1 <= 0 && c2 <= 0)) return true;
-  // Otherwise its nearest point lies on an edge. The allowance covers rounding.
-  const double r2 = reach * reach * (1 + 1e-9) + 1e-9;
+  // Otherwise its nearest point lies on an edge.
+  const double r2 = reach * reach * (1 + tolerances::kReachRelative) + tolerances::kReachSquared;
   return segmentDistanceSquared(p0x, p0y, p1x, p1y) <= r2 || segmentDistanceSquared(p1x, p1y, p2x, p2y) <= r2 ||
          segmentDistanceSquared(p2x, p2y, p0x, p0y) <= r2;
 }

@@ -6,8 +6,7 @@
 // and leaves the motion state for the caller to classify.
 #pragma once
 
-#include "physics/ball_state.h"
-#include "physics/stroke.h"
+#include "physics/physics.h"
 
 namespace physics {
 
