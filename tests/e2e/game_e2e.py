@@ -306,12 +306,12 @@ def outline_view(image):
 
 
 def hardest_break(game):
-    """Hit mode on a new table, then the hardest straight break."""
-    welcome = game.screenshot()
-    game.key("1")
-    wait_redraw(game, welcome, "Hit mode")
+    """On a new real table, whose cue is in hand and aimed at the rack: the stick drawn
+    all the way back by a drag down (300 pixels, more than the full draw), then Enter,
+    the hardest straight break."""
     w, h = game.geometry()
-    game.drag(w // 2, h - 60, w // 2, h - 220, steps=4)  # 40 pixels a step: the hardest break
+    game.drag(w // 2, h // 2 - 150, w // 2, h // 2 + 150, steps=6)
+    game.key("Return")
 
 
 class ShotOver(Exception):
