@@ -87,10 +87,15 @@ EventEngine::EventEngine(const TableGeometry& table) : table_(table) {
   for (const CushionSegment& s : table_.cushions) {
     cushions_.push_back({s, {std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::max(s.a.x, s.b.x),
                              std::max(s.a.y, s.b.y)}});
-    for (const Vec3& p : {s.a, s.b}) {
+    for (int end = 0; end < 2; ++end) {
+      const Vec3& p = end ? s.b : s.a;
       bool known = false;
       for (const Vec3& q : corners_) known = known || (q.x == p.x && q.y == p.y);
-      if (!known) corners_.push_back(p);
+      if (!known) {
+        corners_.push_back(p);
+        cornerCushion_.push_back(static_cast<int>(cushions_.size()) - 1);
+        cornerEnd_.push_back(end);
+      }
     }
   }
 }
@@ -116,6 +121,7 @@ void EventEngine::recompute(int i) {
   cushionAt_[i] = kInf;
   pocketAt_[i] = kInf;
   cushionWhich_[i] = -1;
+  pocketWhich_[i] = -1;
   if (b.motion == Motion::kPocketed) {
     transitionAt_[i] = kInf;
     accel_[i] = {};
@@ -153,12 +159,19 @@ void EventEngine::recompute(int i) {
   cushionAt_[i] = now_ + best;
   cushionWhich_[i] = which;
   double pocket = kInf;
-  for (const Pocket& q : table_.pockets) {
+  int pocketWhich = -1;
+  for (std::size_t k = 0; k < table_.pockets.size(); ++k) {
+    const Pocket& q = table_.pockets[k];
     if (!mayMeet(box, {q.x, q.y, q.x, q.y}, q.radius)) continue;
     // No allowance either way: a ball drops when its centre crosses into the circle.
-    pocket = std::min(pocket, timeToPoint(path, {q.x, q.y, 0}, q.radius, 0, 0));
+    const double t = timeToPoint(path, {q.x, q.y, 0}, q.radius, 0, 0);
+    if (t < pocket) {
+      pocket = t;
+      pocketWhich = static_cast<int>(k);
+    }
   }
   pocketAt_[i] = now_ + pocket;
+  pocketWhich_[i] = pocketWhich;
 }
 
 void EventEngine::recomputePair(int i, int j) {
@@ -215,14 +228,15 @@ void EventEngine::startInstant() {
   repeatsAt_ = now_;
 }
 
-void EventEngine::run(const std::vector<BallState>& balls, const Event& first,
+bool EventEngine::run(const std::vector<BallState>& balls, const Event& first, std::size_t limit,
                       std::vector<Event>& events, std::vector<std::vector<BallState>>& states) {
   start(balls);
   events.push_back(first);
   states.emplace_back(ball_, ball_ + count_);
-  while (events.size() < kMaxEvents) {
+  for (;;) {
     const Next next = earliest();
-    if (next.source == Source::kNone) break;
+    if (next.source == Source::kNone) return false;
+    if (events.size() >= limit) return true;
     advanceTo(next.time);
     Group changed;
     const Event e = resolve(next, changed);
@@ -280,12 +294,18 @@ inline Event EventEngine::resolve(const Next& next, Group& changed) {
     case Source::kTransition:
       e.kind = endMotion(ball_[next.i]);
       break;
-    case Source::kCushion:
+    case Source::kCushion: {
       e.kind = EventKind::kCushion;
+      const int w = cushionWhich_[next.i];
+      const int segments = static_cast<int>(cushions_.size());
+      e.cushion = w < segments ? w : cornerCushion_[w - segments];
+      e.cushionEnd = w < segments ? -1 : cornerEnd_[w - segments];
       e.impactSpeed = hitCushion(next.i);
       break;
+    }
     case Source::kPocket:
       e.kind = EventKind::kPocket;
+      e.pocket = pocketWhich_[next.i];
       e.impactSpeed = drop(next.i);
       break;
     case Source::kPair:

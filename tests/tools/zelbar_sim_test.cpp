@@ -91,6 +91,10 @@ TEST(ZelbarSim, WritesWhatTheLibraryPlaysAndTracesEveryState) {
     const json& e = out["events"][k];
     EXPECT_EQ(e.at("time").get<double>(), shot.events()[k].time);
     EXPECT_EQ(e.at("kind"), physics::eventKindName(shot.events()[k].kind));
+    const physics::Event& le = shot.events()[k];
+    EXPECT_EQ(e.value("cushion", -1), le.cushion);
+    EXPECT_EQ(e.value("cushionEnd", std::string("")), le.cushionEnd < 0 ? "" : le.cushionEnd ? "b" : "a");
+    EXPECT_EQ(e.value("pocket", -1), le.pocket);
     ASSERT_EQ(e.at("states").size(), 16u);
     for (std::size_t i = 0; i < 16; ++i) {
       const json& s = e["states"][i];
@@ -145,6 +149,7 @@ struct BadInput {
   const char* name;
   const char* input;
   const char* message;  // the line on standard error, after "zelbar-sim: "
+  const char* arguments = "";
 };
 
 void PrintTo(const BadInput& b, std::ostream* out) { *out << b.name; }
@@ -152,7 +157,7 @@ void PrintTo(const BadInput& b, std::ostream* out) { *out << b.name; }
 class ZelbarSimBadInput : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(ZelbarSimBadInput, OneLineOnStandardErrorAndStatusOne) {
-  const SimRun r = sim("", GetParam().input);
+  const SimRun r = sim(GetParam().arguments, GetParam().input);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, std::string("zelbar-sim: ") + GetParam().message + "\n");
@@ -193,12 +198,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"number not whole", R"({"balls": [{"number": 1.5, "x": 22, "y": 20}], )" SHOT "}",
                  "ball 1 of the list has no whole \"number\""},
         BadInput{"no x", R"({"balls": [{"number": 0, "y": 20}], )" SHOT "}", "ball 1 of the list has no \"x\""},
-        BadInput{"zero aim", R"({"shot": {"aim": [0, 0], "speed": 100}})", "the aim is zero or not a number"},
+        BadInput{"zero aim", R"({"shot": {"aim": [0, 0], "speed": 100}})", "the aim is zero or too long to be a direction"},
         BadInput{"aim not a pair", R"({"shot": {"aim": [1], "speed": 100}})",
                  "shot: \"aim\" is not a pair of numbers"},
         BadInput{"tip beyond half", R"({"shot": {"aim": [0, 1], "speed": 100, "tip": [0.6, 0]}})",
                  "the tip is more than half a radius off centre"},
         BadInput{"negative speed", R"({"shot": {"aim": [0, 1], "speed": -5}})", "the speed is negative"},
+        BadInput{"speed above ten hard breaks", R"({"shot": {"aim": [0, 1], "speed": 3001}})",
+                 "the speed is above 3000 table units a second, ten times a hard break"},
+        BadInput{"a shot cut short", R"({"shot": {"aim": [0, 1], "speed": 300}})",
+                 "the shot was cut short at the limit of 10 events, with balls still moving", "--max-events 10"},
+        BadInput{"a limit of one event", R"({"shot": {"aim": [0, 1], "speed": 1}})",
+                 "the shot was cut short at the limit of 1 events, with balls still moving", "--max-events 1"},
         BadInput{"speed not a number", R"({"shot": {"aim": [0, 1], "speed": "fast"}})",
                  "shot: \"speed\" is not a number"},
         BadInput{"trace not true or false", R"({"shot": {"aim": [0, 1], "speed": 1}, "trace": 1})",
@@ -335,11 +346,27 @@ TEST(ZelbarSim, RunningOutOfMemoryIsOneLine) {
   EXPECT_EQ(readFile(dir.file("err")), "zelbar-sim: out of memory\n");
 }
 
-TEST(ZelbarSim, AnUnknownOptionIsAUsageError) {
-  const SimRun r = sim("--fast");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err.rfind("zelbar-sim: unknown option --fast\nusage: zelbar-sim", 0), 0u) << r.err;
+TEST(ZelbarSim, UsageErrorsNameTheMistake) {
+  const char* const limit = "--max-events takes a whole number from 1 to 999999999999999999";
+  struct Usage {
+    const char* arguments;
+    const char* message;
+  };
+  const Usage cases[] = {
+      {"--fast", "unknown option --fast"},
+      {"--max-events", limit},
+      {"--max-events 0", limit},
+      {"--max-events -3", limit},
+      {"--max-events 1e3", limit},
+      {"--max-events 9999999999999999999", limit},
+  };
+  for (const Usage& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const SimRun r = sim(c.arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind(std::string("zelbar-sim: ") + c.message + "\nusage: zelbar-sim", 0), 0u) << r.err;
+  }
 }
 
 }  // namespace

@@ -162,6 +162,12 @@ ordered_json shotJson(const physics::Shot& shot, bool trace) {
     ordered_json balls = ordered_json::array();
     for (int i = 0; i < e.ballCount; ++i) balls.push_back(e.balls[i]);
     ordered_json event = {{"time", e.time}, {"kind", physics::eventKindName(e.kind)}, {"balls", balls}};
+    // Indexes into --table's lists.
+    if (e.kind == physics::EventKind::kCushion) {
+      event["cushion"] = e.cushion;
+      if (e.cushionEnd >= 0) event["cushionEnd"] = e.cushionEnd ? "b" : "a";
+    }
+    if (e.kind == physics::EventKind::kPocket) event["pocket"] = e.pocket;
     if (trace) {
       ordered_json states = ordered_json::array();
       for (const physics::BallState& b : shot.statesAfter(k)) {

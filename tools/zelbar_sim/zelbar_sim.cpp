@@ -16,7 +16,8 @@
 namespace {
 
 const char kUsage[] =
-    "usage: zelbar-sim [FILE]      play the scene in FILE (or standard input, or -)\n"
+    "usage: zelbar-sim [--max-events N] [FILE]\n"
+    "                              play the scene in FILE (or standard input, or -)\n"
     "       zelbar-sim --table     print the table's geometry\n"
     "       zelbar-sim --help | --version";
 
@@ -35,8 +36,10 @@ const char kHelp[] =
     "\n"
     "Output: {\"events\": [{\"time\", \"kind\", \"balls\"}...], \"final\": [{\"number\", \"x\", \"y\",\n"
     "         \"onTable\"}...], \"duration\": seconds}; kinds: strike, ball, cushion, pocket,\n"
-    "         rolling, spinning, stop.\n"
-    "Bad input: one line on standard error naming what is wrong, exit status 1.";
+    "         rolling, spinning, stop; a cushion event has \"cushion\" (and \"cushionEnd\", a or b,\n"
+    "         at a jaw's point), a pocket event \"pocket\": indexes into --table's lists.\n"
+    "--max-events N: a shot of more than N events (200000 by default) is cut short.\n"
+    "Bad input, or a shot cut short: one line on standard error, exit status 1.";
 
 int usageError(const std::string& why) {
   std::fprintf(stderr, "zelbar-sim: %s\n%s\n", why.c_str(), kUsage);
@@ -60,6 +63,11 @@ int failure(const std::string& what, int error) { return fail(what + ": " + std:
 int standardOutputStatus() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   return failure("can't write standard output", errno != 0 ? errno : EIO);
+}
+
+std::string cutShortMessage(const physics::Shot& shot) {
+  return "the shot was cut short at the limit of " + std::to_string(shot.events().size()) +
+         " events, with balls still moving";
 }
 
 // A scene is a few hundred bytes, a traced one in a pretty layout a few kilobytes; past
@@ -98,9 +106,17 @@ bool readInput(const std::string& path, std::string* text) {
   return read == Read::kAll;
 }
 
+// A whole number of at least 1 from text; false when it is none.
+bool eventLimit(const std::string& text, std::size_t* out) {
+  if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  *out = std::stoull(text);
+  return *out >= 1;
+}
+
 int run(int argc, char** argv) {
   std::string path;
   bool table = false;
+  std::size_t limit = physics::Simulator::kDefaultEventLimit;
   // Help wins wherever it is asked for: a usage error would only point to it.
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--help") {
@@ -118,6 +134,11 @@ int run(int argc, char** argv) {
     }
     if (arg == "--table") {
       table = true;
+    } else if (arg == "--max-events") {
+      if (i + 1 == argc || !eventLimit(argv[i + 1], &limit)) {
+        return usageError("--max-events takes a whole number from 1 to 999999999999999999");
+      }
+      ++i;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return usageError("unknown option " + arg);
     } else if (!path.empty()) {
@@ -127,6 +148,7 @@ int run(int argc, char** argv) {
     }
   }
   physics::Simulator simulator;
+  simulator.setEventLimit(limit);
   if (table) {
     if (!path.empty()) return usageError("--table takes no input file");
     const std::string out = zelbar_sim::tableJson(simulator.table()).dump();
@@ -142,6 +164,8 @@ int run(int argc, char** argv) {
   error = simulator.check(scene.balls, scene.stroke);
   if (!error.empty()) return fail(error);
   const physics::Shot shot = simulator.play(scene.balls, scene.stroke);
+  // Half a shot written as if whole would be taken for a table at rest.
+  if (shot.cutShort()) return fail(cutShortMessage(shot));
   const std::string out = zelbar_sim::shotJson(shot, scene.trace).dump();
   errno = 0;
   std::fwrite(out.data(), 1, out.size(), stdout);
