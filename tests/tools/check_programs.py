@@ -42,7 +42,8 @@ TABLE = {
     "tools/objtool/objtool": row(
         "objtool convert IN OUT [options]", ["convert", "in.obj", "out.obj"],
         [["convert", "in.obj", "--out.obj"], ["convert", "-in.obj", "out.obj"], ["info", "-model.obj"]]),
-    "tools/zelbar_sim/zelbar-sim": row("zelbar-sim [FILE]", ["scene.json"], [["-scene.json"]]),
+    "tools/zelbar_sim/zelbar-sim": row("zelbar-sim [--max-events N] [FILE]", ["scene.json"],
+                                       [["-scene.json"], ["--batch", "-scenes.jsonl"], ["--batch", "--jobs", "0"]]),
     "tools/art/art_view": row("art_view DATADIR OUTDIR", ["data", "shots"],
                               [["data", "-shots"], ["-data", "shots"], ["data"]]),
     "tools/art/make_art.py": row("tools/art/make_art.py [OUTDIR]", ["art"], [["-"], ["-art"]]),
@@ -80,6 +81,9 @@ TABLE = {
     "bench/physics/physics_bench": row("physics_bench break|strokes|scenes COUNT", ["break", "1"],
                                        [["bank", "1"], ["break"], ["break", "-1"]]),
     "bench/physics/run": row("bench/physics/run [BUILD_DIR]", ["build"], [["--runs"], ["--callgrind=yes"]]),
+    "bench/physics/sim_batch_bench": row("sim_batch_bench write COUNT FILE", ["write", "10", "scenes.jsonl"],
+                                         [["write", "0", "scenes.jsonl"], ["write", "10"], ["-write", "10", "s"]]),
+    "bench/physics/batch": row("bench/physics/batch [BUILD_DIR]", ["build"], [["--runs", "0"], ["--scenes"]]),
 }
 
 MAIN = re.compile(r"""^if __name__ == ["']__main__["']:""", re.M)
