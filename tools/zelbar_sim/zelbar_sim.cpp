@@ -4,10 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 #include <thread>
@@ -152,7 +153,7 @@ bool playScene(const std::string& text, const physics::Simulator& simulator, std
     *error = cutShortMessage(shot);
     return false;
   }
-  *out = zelbar_sim::shotJson(shot, scene.trace).dump();
+  *out = zelbar_sim::shotJson(shot, scene.trace);
   return true;
 }
 
@@ -233,67 +234,109 @@ void playLine(const std::string& text, std::size_t lineNumber, const physics::Si
   if (!outcome->ok) outcome->text = errorLine(error, lineNumber);
 }
 
-// Lines are played a block at a time: read in order, played by all threads, written in
-// order. The block is large enough that the threads rarely wait at its end, and bounded
-// in bytes so that a run of huge lines stays within a few mebibytes.
-constexpr std::size_t kBlockLines = 1024;
-constexpr std::size_t kBlockBytes = 4 * kMaxInput;
+// Lines in flight at most: read ahead of the one to be written next, up to this many
+// and this many bytes of their text. A thread the machine's load holds up on one line
+// then holds up the writing only, not the other threads, until they are this far
+// ahead; and memory stays within a few mebibytes however long the lines.
+constexpr std::size_t kWindow = 4096;
+constexpr std::size_t kWindowBytes = 8 * kMaxInput;
+// Lines written a run at a time when the window is full.
+constexpr std::size_t kWakeRun = 256;
 
-// Plays every line of fd on `jobs` threads (this one among them) and writes each result
-// on its own line in input order. Status 0 when every line was a shot, 1 when any was
-// not (after all were written), or when reading or writing failed (with the message).
+// Plays every line of fd on `jobs` threads and writes each result on its own line in
+// input order; this thread reads and writes. No thread ever waits for another to finish
+// a share of the work, only for lines to play or for the next line to write. Status 0
+// when every line was a shot, 1 when any was not (after all were written), or when
+// reading or writing failed (with the message).
 int runBatch(int fd, const std::string& what, const physics::Simulator& simulator, std::size_t jobs) {
+  struct Slot {
+    std::string line;
+    bool tooLong = false;
+    bool done = false;
+    Outcome outcome;
+  };
+  std::vector<Slot> slots(kWindow);
+  std::mutex mutex;
+  std::condition_variable work, result;
+  std::size_t read = 0, taken = 0, written = 0;  // lines read, taken to play, written
+  // While this thread waits: the last line of the run it waits for. Woken per run of
+  // lines instead of per line, it leaves the cores to the players.
+  std::size_t wakeAt = 0;
+  bool ended = false;
+  auto writable = [&] { return slots[written % kWindow].done && slots[wakeAt % kWindow].done; };
+  auto worker = [&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      work.wait(lock, [&] { return ended || taken < read; });
+      if (taken == read) return;
+      const std::size_t n = taken++;
+      Slot& slot = slots[n % kWindow];
+      lock.unlock();
+      if (slot.tooLong) {
+        slot.outcome.ok = false;
+        slot.outcome.text = errorLine(std::string("the line is ") + kTooLarge, n + 1);
+      } else {
+        playLine(slot.line, n + 1, simulator, &slot.outcome);
+      }
+      lock.lock();
+      slot.done = true;
+      if ((n == written || n == wakeAt) && writable()) result.notify_one();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < jobs; ++t) threads.emplace_back(worker);
   LineReader reader(fd);
-  std::vector<std::string> lines;
-  std::vector<char> tooLong;
-  std::vector<Outcome> outcomes;
-  std::size_t done = 0;  // lines played before this block
-  bool allShots = true, ended = false;
+  bool allShots = true;
+  int readError = 0;
+  std::size_t pendingBytes = 0;  // text of the lines read and not written yet
   errno = 0;
-  while (!ended) {
-    lines.clear();
-    tooLong.clear();
-    std::size_t bytes = 0;
-    while (lines.size() < kBlockLines && bytes < kBlockBytes) {
-      std::string line;
-      const LineReader::Result r = reader.next(&line);
-      if (r == LineReader::kEnd) {
-        ended = true;
-        break;
-      }
-      if (r == LineReader::kFailed) {
-        const int why = errno;
-        std::fflush(stdout);
-        return failure(what, why);
-      }
-      bytes += line.size();
-      tooLong.push_back(r == LineReader::kTooLong);
-      lines.push_back(std::move(line));
-    }
-    outcomes.assign(lines.size(), Outcome());
-    std::atomic<std::size_t> nextLine{0};
-    auto work = [&] {
-      for (std::size_t k = nextLine++; k < lines.size(); k = nextLine++) {
-        if (tooLong[k]) {
-          outcomes[k].text = errorLine(std::string("the line is ") + kTooLarge, done + k + 1);
-        } else {
-          playLine(lines[k], done + k + 1, simulator, &outcomes[k]);
-        }
-      }
-    };
-    std::vector<std::thread> helpers;
-    const std::size_t helping = std::min(jobs, lines.size()) > 0 ? std::min(jobs, lines.size()) - 1 : 0;
-    for (std::size_t t = 0; t < helping; ++t) helpers.emplace_back(work);
-    work();
-    for (std::thread& t : helpers) t.join();
-    for (const Outcome& o : outcomes) {
-      allShots = allShots && o.ok;
-      std::fwrite(o.text.data(), 1, o.text.size(), stdout);
+  std::unique_lock<std::mutex> lock(mutex);
+  for (;;) {
+    // Every finished line next in order is written, the lock let go meanwhile.
+    while (written < read && slots[written % kWindow].done) {
+      Slot& slot = slots[written % kWindow];
+      lock.unlock();
+      allShots = allShots && slot.outcome.ok;
+      pendingBytes -= slot.line.size();
+      std::fwrite(slot.outcome.text.data(), 1, slot.outcome.text.size(), stdout);
       std::fputc('\n', stdout);
+      slot.outcome = Outcome();
+      lock.lock();
+      ++written;
     }
-    done += lines.size();
     // A full disk or a closed pipe ends the run at once, not after the whole input.
-    if (std::ferror(stdout)) break;
+    if (!ended && std::ferror(stdout)) {
+      ended = true;
+      work.notify_all();
+    }
+    if (ended && written == read) break;
+    if (!ended && read - written < kWindow && pendingBytes < kWindowBytes) {
+      Slot& slot = slots[read % kWindow];
+      slot.done = false;
+      lock.unlock();
+      const LineReader::Result r = reader.next(&slot.line);
+      const int why = errno;
+      lock.lock();
+      if (r == LineReader::kLine || r == LineReader::kTooLong) {
+        slot.tooLong = r == LineReader::kTooLong;
+        pendingBytes += slot.line.size();
+        ++read;
+        work.notify_one();
+      } else {
+        if (r == LineReader::kFailed) readError = why;
+        ended = true;
+        work.notify_all();
+      }
+      continue;
+    }
+    wakeAt = written + std::min<std::size_t>(kWakeRun, read - written) - 1;
+    result.wait(lock, writable);
+  }
+  lock.unlock();
+  for (std::thread& t : threads) t.join();
+  if (readError != 0) {
+    std::fflush(stdout);
+    return failure(what, readError);
   }
   const int status = standardOutputStatus();
   return status != 0 ? status : allShots ? 0 : 1;
