@@ -23,13 +23,16 @@ extern char** environ;
 namespace {
 
 const char kUsage[] =
-    "usage: sim_batch_bench write COUNT FILE | processes ZELBAR_SIM FILE | batch ZELBAR_SIM FILE JOBS\n"
+    "usage: sim_batch_bench write COUNT FILE | processes ZELBAR_SIM FILE | batch ZELBAR_SIM FILE JOBS |\n"
+    "       inprocess FILE\n"
     "write: COUNT random single-ball scenes (the cue ball anywhere on the felt, a stroke in any\n"
     "  direction up to 300 table units a second, any tip) into FILE, one a line.\n"
     "processes: plays every line of FILE with a zelbar-sim process of its own.\n"
     "batch: plays FILE with one zelbar-sim --batch --jobs JOBS.\n"
     "Both print the scenes, the wall time and the processor time the zelbar-sim processes used;\n"
-    "their output goes to /dev/null, and a run that is not status 0 counts as failed.\n";
+    "their output goes to /dev/null, and a run that is not status 0 counts as failed.\n"
+    "inprocess: checks and plays every scene of FILE (as written by write) with the library in\n"
+    "  this process, as the Python module's many-scenes call does, and prints the time it took.\n";
 
 double childSeconds() {
   rusage u;
@@ -70,7 +73,7 @@ void report(const char* mode, long scenes, double wall, double cpu, long failed)
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bench::Arguments args(argc, argv, kUsage, 3, 4);
+  const bench::Arguments args(argc, argv, kUsage, 2, 4);
   const std::string mode = args.operand(0);
   if (mode == "write") {
     if (args.count() != 3) args.refuse("write takes COUNT and FILE");
@@ -91,6 +94,34 @@ int main(int argc, char** argv) {
                    cue.position.x, cue.position.y, s.aimX, s.aimY, s.speed, s.side, s.height);
     }
     return std::fclose(out) == 0 ? 0 : 1;
+  }
+  if (mode == "inprocess") {
+    if (args.count() != 2) args.refuse("inprocess takes FILE");
+    std::ifstream in(args.operand(1));
+    std::vector<std::vector<physics::BallState>> scenes;
+    std::vector<physics::Stroke> strokes;
+    for (std::string line; std::getline(in, line);) {
+      physics::BallState cue;
+      physics::Stroke s;
+      if (std::sscanf(line.c_str(),
+                      "{\"balls\": [{\"number\": 0, \"x\": %lf, \"y\": %lf}], \"shot\": {\"aim\": [%lf, %lf], "
+                      "\"speed\": %lf, \"tip\": [%lf, %lf]}}",
+                      &cue.position.x, &cue.position.y, &s.aimX, &s.aimY, &s.speed, &s.side, &s.height) != 7) {
+        args.refuse("not a scene of write: " + line);
+      }
+      scenes.push_back({cue});
+      strokes.push_back(s);
+    }
+    const physics::Simulator sim;
+    long events = 0, failed = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t k = 0; k < scenes.size(); ++k) {
+      if (!sim.check(scenes[k], strokes[k]).empty()) ++failed;
+      events += static_cast<long>(sim.play(scenes[k], strokes[k]).events().size());
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("inprocess: %zu scenes, %.6f s wall, %ld events, %ld failed\n", scenes.size(), wall, events, failed);
+    return 0;
   }
   if (mode != "processes" && mode != "batch") args.refuse("unknown mode \"" + mode + "\"");
   const std::string sim = args.operand(1);

@@ -84,6 +84,8 @@ TABLE = {
     "bench/physics/sim_batch_bench": row("sim_batch_bench write COUNT FILE", ["write", "10", "scenes.jsonl"],
                                          [["write", "0", "scenes.jsonl"], ["write", "10"], ["-write", "10", "s"]]),
     "bench/physics/batch": row("bench/physics/batch [BUILD_DIR]", ["build"], [["--runs", "0"], ["--scenes"]]),
+    "bench/physics/python_module": row("bench/physics/python_module [BUILD_DIR]", ["build"],
+                                       [["--runs", "0"], ["--shots", "x"]]),
 }
 
 MAIN = re.compile(r"""^if __name__ == ["']__main__["']:""", re.M)
