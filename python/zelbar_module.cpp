@@ -53,16 +53,10 @@ BallRow ballRow(const physics::BallState& b) {
 
 using Doubles = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-// Balls from an (n, 3) array of number, x, y (the standard rack for None); the number
-// must be whole, the rest is left to the library's check.
-std::vector<physics::BallState> readBalls(const py::object& balls, const std::string& where) {
-  if (balls.is_none()) return physics::standardRack();
-  const Doubles a = Doubles::ensure(balls);
-  if (!a || a.ndim() != 2 || a.shape(1) != 3) {
-    throw py::value_error(where + "balls must be an (n, 3) array of number, x, y");
-  }
-  std::vector<physics::BallState> out(static_cast<std::size_t>(a.shape(0)));
-  const double* p = a.data();
+// n balls from rows of number, x, y; the number must be whole, the rest is left to the
+// library's check. `where` names the scene in a message.
+std::vector<physics::BallState> readRows(const double* p, std::size_t n, const std::string& where) {
+  std::vector<physics::BallState> out(n);
   for (std::size_t i = 0; i < out.size(); ++i, p += 3) {
     if (!(p[0] >= 0 && p[0] <= 15 && p[0] == std::floor(p[0]))) {
       throw py::value_error(where + "ball number " + py::str(py::float_(p[0])).cast<std::string>() +
@@ -72,6 +66,16 @@ std::vector<physics::BallState> readBalls(const py::object& balls, const std::st
     out[i].position = {p[1], p[2], 0};
   }
   return out;
+}
+
+// Balls from an (n, 3) array of number, x, y (the standard rack for None).
+std::vector<physics::BallState> readBalls(const py::object& balls, const std::string& where) {
+  if (balls.is_none()) return physics::standardRack();
+  const Doubles a = Doubles::ensure(balls);
+  if (!a || a.ndim() != 2 || a.shape(1) != 3) {
+    throw py::value_error(where + "balls must be an (n, 3) array of number, x, y");
+  }
+  return readRows(a.data(), static_cast<std::size_t>(a.shape(0)), where);
 }
 
 physics::Stroke readStroke(const double* s) { return {s[0], s[1], s[2], s[3], s[4]}; }
@@ -143,8 +147,10 @@ py::dict simulateMany(const py::object& balls, const py::object& strokes, std::s
     scenes.assign(1, readBalls(balls, ""));
   } else if (all && all.ndim() == 3) {
     if (static_cast<std::size_t>(all.shape(0)) != m) throw py::value_error("balls and strokes differ in length");
+    if (all.shape(2) != 3) throw py::value_error("balls must be an (m, n, 3) array of number, x, y");
+    const std::size_t n = static_cast<std::size_t>(all.shape(1));
     for (std::size_t k = 0; k < m; ++k) {
-      scenes.push_back(readBalls(all[py::int_(k)], "scene " + std::to_string(k) + ": "));
+      scenes.push_back(readRows(all.data() + 3 * n * k, n, "scene " + std::to_string(k) + ": "));
     }
   } else {
     const py::list list = balls.cast<py::list>();

@@ -81,11 +81,13 @@ class EventEngine {
 
   const TableGeometry& table_;
   std::vector<Cushion> cushions_;  // the table's, in its order
-  std::vector<Vec3> corners_;       // cushion end points, each once
-  // For each corner, the first cushion that ends there and at which end (0: a, 1: b):
-  // what a cushion event at the corner names.
-  std::vector<int> cornerCushion_;
-  std::vector<int> cornerEnd_;
+  // A cushion end point, once however many cushions end there, with the first cushion
+  // that does and at which of its ends (0: a, 1: b): what a cushion event there names.
+  struct Corner {
+    Vec3 point;
+    int cushion, end;
+  };
+  std::vector<Corner> corners_;
   int count_ = 0;
   double now_ = 0;
   BallState ball_[kMaxBalls];
@@ -95,7 +97,7 @@ class EventEngine {
   double cushionAt_[kMaxBalls];
   int cushionWhich_[kMaxBalls];  // < cushions.size(): a segment; beyond: a corner
   double pocketAt_[kMaxBalls];
-  int pocketWhich_[kMaxBalls];  // index into the table's pockets
+  int pocketWhich_[kMaxBalls];  // index into the table's pockets, while pocketAt_ is finite
   double pairAt_[kMaxBalls][kMaxBalls];  // used for i < j
   // Collisions of each pair at the current instant (i < j), reset when time moves on.
   int pairRepeats_[kMaxBalls][kMaxBalls];
