@@ -155,12 +155,28 @@ struct Event {
   double impactSpeed = 0;   ///< closing speed along the contact normal (ball, cushion),
                             ///< the ball's speed (pocket), the cue ball's speed (strike),
                             ///< table units per second; 0 otherwise
+  /// kCushion: the nose or jaw met, an index into TableGeometry::cushions; -1 otherwise.
+  /// At a point where two of them meet, the first in the table's order.
+  int cushion = -1;
+  /// kCushion: where on it, -1 along its straight part, 0 at its end point a, 1 at b
+  /// (a jaw's point, which throws a ball off at its own angle); -1 otherwise.
+  int cushionEnd = -1;
+  /// kPocket: the pocket dropped into, an index into TableGeometry::pockets; -1 otherwise.
+  int pocket = -1;
 };
 
 // ---------------------------------------------------------------------------------
 // The stroke
 
 /// The cue's strike on the cue ball: direction, speed and where the tip meets the ball.
+/// The most speed check() accepts, for the stroke and for any ball of a scene, table
+/// units per second: ten times the game's hardest break (300). Faster is no stroke, and
+/// would only make a shot of more events than anyone can use.
+constexpr double kMaxSpeed = 3000;
+/// The most spin check() accepts for a ball of a scene, radians per second: twice what
+/// the fastest stroke gives with the tip at its limit (2.5 v h / R).
+constexpr double kMaxSpin = 2.5 * kMaxSpeed / parameters::kBallRadius;
+
 struct Stroke {
   double aimX = 0, aimY = 1;  ///< direction in the table plane, any non-zero length
   double speed = 0;           ///< cue ball speed right after the strike, table units per second (>= 0)
@@ -236,8 +252,9 @@ class Shot {
  public:
   Shot() = default;
   /// A shot from its events and, for each event, all balls' states right after it
-  /// (same count; both taken over). Made by Simulator::play.
-  Shot(std::vector<Event> events, std::vector<std::vector<BallState>> states);
+  /// (same count; both taken over), and whether it was cut short. Made by
+  /// Simulator::play.
+  Shot(std::vector<Event> events, std::vector<std::vector<BallState>> states, bool cutShort = false);
 
   /// The events; events()[0] is the strike; time order.
   const std::vector<Event>& events() const;
@@ -246,35 +263,59 @@ class Shot {
   /// All balls at `time` seconds after the strike: the closed-form motion from the last
   /// event at or before it; time is clamped to [0, duration()].
   std::vector<BallState> statesAt(double time) const;
-  /// All balls at the end: at rest or pocketed.
+  /// All balls at the end: at rest or pocketed, unless the shot was cut short.
   const std::vector<BallState>& finalStates() const;
   /// Time of the last event, seconds.
   double duration() const;
+  /// True when the shot reached the simulator's event limit with balls still moving:
+  /// then the events stop part way and finalStates() is no table at rest, only where
+  /// the balls were at the last event.
+  bool cutShort() const;
 
  private:
   std::vector<Event> events_;
   std::vector<std::vector<BallState>> states_;
+  bool cutShort_ = false;
 };
 
 /// Plays strokes on the real table: checks a scene and a stroke, then runs the
 /// event-based evolution to the end and hands back the whole shot.
 class Simulator {
  public:
+  /// The events a shot may take by default: a hard break takes about 120, so a shot
+  /// that gets this far has gone wrong, and stops rather than run without end.
+  static constexpr std::size_t kDefaultEventLimit = 200000;
+
   /// A simulator for a table (the game's by default); keeps its own copy.
   explicit Simulator(TableGeometry table = TableGeometry::standard());
-  /// Why a scene or stroke is not playable ("" when it is): missing cue ball, a number
-  /// twice or outside 0..15, overlapping balls, a ball off the felt, zero aim, tip
-  /// beyond +-0.5, negative or non-finite speed. The message is one line for the user.
-  /// Balls whose motion is kPocketed are off the table and take no part.
+  /// Why a scene or stroke is not playable ("" when it is): a number twice or outside
+  /// 0..15, a missing cue ball, a number that is not finite in any ball's position,
+  /// velocity or spin or in the stroke, a motion outside the enum, a ball faster than
+  /// kMaxSpeed or spinning faster than kMaxSpin, a ball off the felt, overlapping
+  /// balls, zero aim, tip beyond +-0.5, a speed negative or above kMaxSpeed. The
+  /// message is one line for the user. Balls whose motion is kPocketed are off the
+  /// table: only their numbers and finite values are checked.
   std::string check(const std::vector<BallState>& balls, const Stroke& stroke) const;
-  /// Plays the stroke on the cue ball (number 0) of `balls` (at rest, check() == "")
-  /// to the end. Deterministic: the same input gives the same Shot bit for bit.
+  /// Plays the stroke on the cue ball (number 0) of `balls` (at rest) to the end, or to
+  /// the event limit (see Shot::cutShort). Deterministic: the same input gives the same
+  /// Shot bit for bit.
+  ///
+  /// play() does not check its input, so that the callers that play thousands of
+  /// variations of one checked scene (the computer player, the aim guide) pay nothing
+  /// for it: call check() first. On input check() refuses, play() still returns within
+  /// the event limit without undefined behaviour, but its shot means nothing (more than
+  /// 16 balls: the first 16 only).
   Shot play(const std::vector<BallState>& balls, const Stroke& stroke) const;
   /// The table played on.
   const TableGeometry& table() const;
+  /// The most events a shot of play() may have, the strike included (at least 1);
+  /// kDefaultEventLimit unless set.
+  std::size_t eventLimit() const;
+  void setEventLimit(std::size_t limit);
 
  private:
   TableGeometry table_;
+  std::size_t eventLimit_ = kDefaultEventLimit;
 };
 
 }  // namespace physics

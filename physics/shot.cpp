@@ -8,8 +8,8 @@
 
 namespace physics {
 
-Shot::Shot(std::vector<Event> events, std::vector<std::vector<BallState>> states)
-    : events_(std::move(events)), states_(std::move(states)) {}
+Shot::Shot(std::vector<Event> events, std::vector<std::vector<BallState>> states, bool cutShort)
+    : events_(std::move(events)), states_(std::move(states)), cutShort_(cutShort) {}
 
 const std::vector<Event>& Shot::events() const { return events_; }
 
@@ -35,5 +35,7 @@ std::vector<BallState> Shot::statesAt(double time) const {
 const std::vector<BallState>& Shot::finalStates() const { return states_.back(); }
 
 double Shot::duration() const { return events_.empty() ? 0.0 : events_.back().time; }
+
+bool Shot::cutShort() const { return cutShort_; }
 
 }  // namespace physics

@@ -45,7 +45,12 @@ std::string RealTable::strike(const physics::Stroke& stroke) {
   }
   std::string why = sim.check(onTable, stroke);
   if (!why.empty()) return why;
-  begin(std::make_unique<physics::Shot>(sim.play(onTable, stroke)), resting);
+  auto shot = std::make_unique<physics::Shot>(sim.play(onTable, stroke));
+  // Refused like a bad stroke, the table unchanged: showing a cut-short shot would end
+  // with balls frozen mid-motion, and stopping them where they are would be physics no
+  // table does.
+  if (shot->cutShort()) return "the table could not work this shot out to its end";
+  begin(std::move(shot), resting);
   return "";
 }
 

@@ -25,8 +25,9 @@ class RealTable {
   // physics library's standard rack. Returns 0.
   int rack();
   // Plays `stroke` on the cue ball from the balls at rest; the shot then shows from
-  // time 0. Returns "" when struck, else the simulator's one-line reason (nothing
-  // changes then). A shot still in progress is finished first.
+  // time 0. Returns "" when struck, else the simulator's one-line reason, or that the
+  // shot was cut short (nothing changes then). A shot still in progress is finished
+  // first.
   std::string strike(const physics::Stroke& stroke);
   // Shows the shot at `seconds` since the strike (clamped to the shot's span): the
   // balls' places and turns, and the sounds that fell due since the last call (see

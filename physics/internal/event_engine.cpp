@@ -84,13 +84,16 @@ void span(double p, double v, double a, double h, double& lo, double& hi) {
 
 EventEngine::EventEngine(const TableGeometry& table) : table_(table) {
   cushions_.reserve(table_.cushions.size());
+  // Grown without reallocating: an engine is made for every shot.
+  corners_.reserve(2 * table_.cushions.size());
   for (const CushionSegment& s : table_.cushions) {
     cushions_.push_back({s, {std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::max(s.a.x, s.b.x),
                              std::max(s.a.y, s.b.y)}});
-    for (const Vec3& p : {s.a, s.b}) {
+    for (int end = 0; end < 2; ++end) {
+      const Vec3& p = end ? s.b : s.a;
       bool known = false;
-      for (const Vec3& q : corners_) known = known || (q.x == p.x && q.y == p.y);
-      if (!known) corners_.push_back(p);
+      for (const Corner& q : corners_) known = known || (q.point.x == p.x && q.point.y == p.y);
+      if (!known) corners_.push_back({p, static_cast<int>(cushions_.size()) - 1, end});
     }
   }
 }
@@ -142,7 +145,7 @@ void EventEngine::recompute(int i) {
     }
   }
   for (std::size_t k = 0; k < corners_.size(); ++k) {
-    const Vec3 q = corners_[k];
+    const Vec3 q = corners_[k].point;
     if (!mayMeet(box, {q.x, q.y, q.x, q.y}, r)) continue;
     const double t = timeToPoint(path, q, r, kTouchSquared, kCreepSquared);
     if (t < best) {
@@ -153,12 +156,23 @@ void EventEngine::recompute(int i) {
   cushionAt_[i] = now_ + best;
   cushionWhich_[i] = which;
   double pocket = kInf;
-  for (const Pocket& q : table_.pockets) {
+  int pocketWhich = -1;
+  // The count and start held in locals: read through the table on every turn (the
+  // stores below might alias them for all the compiler knows) they cost the break 1%.
+  const Pocket* pockets = table_.pockets.data();
+  const int pocketCount = static_cast<int>(table_.pockets.size());
+  for (int k = 0; k < pocketCount; ++k) {
+    const Pocket& q = pockets[k];
     if (!mayMeet(box, {q.x, q.y, q.x, q.y}, q.radius)) continue;
     // No allowance either way: a ball drops when its centre crosses into the circle.
-    pocket = std::min(pocket, timeToPoint(path, {q.x, q.y, 0}, q.radius, 0, 0));
+    const double t = timeToPoint(path, {q.x, q.y, 0}, q.radius, 0, 0);
+    if (t < pocket) {
+      pocket = t;
+      pocketWhich = k;
+    }
   }
   pocketAt_[i] = now_ + pocket;
+  pocketWhich_[i] = pocketWhich;
 }
 
 void EventEngine::recomputePair(int i, int j) {
@@ -215,14 +229,15 @@ void EventEngine::startInstant() {
   repeatsAt_ = now_;
 }
 
-void EventEngine::run(const std::vector<BallState>& balls, const Event& first,
+bool EventEngine::run(const std::vector<BallState>& balls, const Event& first, std::size_t limit,
                       std::vector<Event>& events, std::vector<std::vector<BallState>>& states) {
   start(balls);
   events.push_back(first);
   states.emplace_back(ball_, ball_ + count_);
-  while (events.size() < kMaxEvents) {
+  for (;;) {
     const Next next = earliest();
-    if (next.source == Source::kNone) break;
+    if (next.source == Source::kNone) return false;
+    if (events.size() >= limit) return true;
     advanceTo(next.time);
     Group changed;
     const Event e = resolve(next, changed);
@@ -280,12 +295,18 @@ inline Event EventEngine::resolve(const Next& next, Group& changed) {
     case Source::kTransition:
       e.kind = endMotion(ball_[next.i]);
       break;
-    case Source::kCushion:
+    case Source::kCushion: {
       e.kind = EventKind::kCushion;
+      const int w = cushionWhich_[next.i];
+      const int segments = static_cast<int>(cushions_.size());
+      e.cushion = w < segments ? w : corners_[w - segments].cushion;
+      e.cushionEnd = w < segments ? -1 : corners_[w - segments].end;
       e.impactSpeed = hitCushion(next.i);
       break;
+    }
     case Source::kPocket:
       e.kind = EventKind::kPocket;
+      e.pocket = pocketWhich_[next.i];
       e.impactSpeed = drop(next.i);
       break;
     case Source::kPair:
@@ -313,7 +334,7 @@ inline double EventEngine::hitCushion(int i) {
   if (w < segments) {
     n = cushions_[w].segment.inward;
   } else {
-    n = b.position - corners_[w - segments];
+    n = b.position - corners_[w - segments].point;
     n.z = 0;
     n = n * (1 / length(n));
   }

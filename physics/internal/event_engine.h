@@ -21,9 +21,10 @@ class EventEngine {
   /// Runs from `balls` (at most kMaxBalls; motions classified, the strike applied) at
   /// time 0 until every ball rests or is pocketed, appending each event and all balls'
   /// states after it to `events` and `states`; the first event, `first`, is recorded
-  /// with the states as given.
-  void run(const std::vector<BallState>& balls, const Event& first, std::vector<Event>& events,
-           std::vector<std::vector<BallState>>& states);
+  /// with the states as given. Stops at `limit` events (at least 1) all told; returns
+  /// true when it stopped there with an event still to come.
+  bool run(const std::vector<BallState>& balls, const Event& first, std::size_t limit,
+           std::vector<Event>& events, std::vector<std::vector<BallState>>& states);
 
  private:
   struct Box {
@@ -80,7 +81,13 @@ class EventEngine {
 
   const TableGeometry& table_;
   std::vector<Cushion> cushions_;  // the table's, in its order
-  std::vector<Vec3> corners_;       // cushion end points, each once
+  // A cushion end point, once however many cushions end there, with the first cushion
+  // that does and at which of its ends (0: a, 1: b): what a cushion event there names.
+  struct Corner {
+    Vec3 point;
+    int cushion, end;
+  };
+  std::vector<Corner> corners_;
   int count_ = 0;
   double now_ = 0;
   BallState ball_[kMaxBalls];
@@ -90,6 +97,7 @@ class EventEngine {
   double cushionAt_[kMaxBalls];
   int cushionWhich_[kMaxBalls];  // < cushions.size(): a segment; beyond: a corner
   double pocketAt_[kMaxBalls];
+  int pocketWhich_[kMaxBalls];  // index into the table's pockets, while pocketAt_ is finite
   double pairAt_[kMaxBalls][kMaxBalls];  // used for i < j
   // Collisions of each pair at the current instant (i < j), reset when time moves on.
   int pairRepeats_[kMaxBalls][kMaxBalls];

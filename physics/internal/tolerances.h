@@ -83,10 +83,6 @@ constexpr double kSceneBallOverlapSquared = 1e-9;
 // ---------------------------------------------------------------------------------
 // Computing
 
-/// A shot that would take more events than this has gone wrong (a hard break takes
-/// about 120); the loop stops there rather than run without end.
-constexpr std::size_t kMaxEvents = 200000;
-
 /// The cheap test for a possible contact (mayReach) compares squared distances with
 /// reach^2 (1 + kReachRelative) + kReachSquared: the control points of a path carry
 /// rounding, and the cheap test must never rule out a contact the exact one finds.

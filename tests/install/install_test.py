@@ -15,7 +15,8 @@ stay those of the user's own last install.
                  file, the AppStream record, the pkg-config modules and the programs'
                  --version name the licence of LICENSE, with its terms; the manual pages
                  (zelbar, objtool, zelbar-sim) render without warnings and objtool's describes
-                 every option; the installed zelbar-sim plays a break
+                 every option; the installed zelbar-sim plays a break, and the installed
+                 Python module (when built, ZELBAR_PYTHON_MODULE) the same break
   cmake_package  a project of its own builds against find_package(ZelbarModel) and runs
                  on a fixture (Zelbar::model), and compiles a display list (Zelbar::model_gl);
                  so does the README's example, taken from the README as it stands
@@ -29,11 +30,13 @@ stay those of the user's own last install.
                  id and the installed icons
   uninstall      installs twice into a prefix with a space beside files of others, then
                  the uninstall target removes exactly the install and the folders it made
-  deb            cpack -G DEB: the package's control fields and contents; lintian finds
+  deb            cpack -G DEB: the package's control fields and contents (the Python
+                 module in lib/python3/dist-packages, where it imports); lintian finds
                  no error
 """
 
 import gzip
+import json
 import os
 import re
 import shutil
@@ -67,6 +70,13 @@ EXPECTED = sorted(
     + ["share/icons/hicolor/%dx%d/apps/zelbar.png" % (s, s) for s in (48, 128, 256)]
     + ["share/zelbar/data/" + name for name in ART]
     + [LIBDIR + "/cmake/ZelbarModel/" + name for name in MODEL_CMAKE])
+# The Python module, when it is built: its path under the prefix, and the interpreter.
+PYTHON_MODULE = os.environ.get("ZELBAR_PYTHON_MODULE", "")
+PYTHON = os.environ.get("ZELBAR_PYTHON", "")
+if PYTHON_MODULE:
+    EXPECTED = sorted(EXPECTED + [PYTHON_MODULE])
+# The Debian package keeps it where Debian's Python packages live.
+DEB_PYTHON_MODULE = "lib/python3/dist-packages/" + os.path.basename(PYTHON_MODULE)
 # The per-configuration parts of the exported targets: one file per export set.
 PER_CONFIGURATION = re.compile("^" + re.escape(LIBDIR) + r"/cmake/ZelbarModel/ZelbarModel(GL)?Targets-[a-z]+\.cmake$")
 
@@ -182,6 +192,17 @@ def case_layout(tmp):
     check(len(files) - len(plain) == 2, "want one per-configuration file per export set: %s" % files)
     for program in ("bin/zelbar", "bin/objtool", "bin/zelbar-sim"):
         check(os.access(os.path.join(prefix, program), os.X_OK), program + " is not executable")
+    if PYTHON_MODULE:
+        # The installed module plays the break as the installed zelbar-sim does.
+        script = ("import json, sys, zelbar; s = zelbar.simulate(speed=300); "
+                  "print(json.dumps([float(s['duration']), len(s['events'])]))")
+        env = dict(os.environ, PYTHONPATH=os.path.join(prefix, os.path.dirname(PYTHON_MODULE)))
+        r = run([PYTHON, "-c", script], cwd=tmp, env=env)
+        shot = json.loads(subprocess.run([os.path.join(prefix, "bin", "zelbar-sim")],
+                                         input='{"shot": {"aim": [0, 1], "speed": 300}}',
+                                         capture_output=True, text=True).stdout)
+        check(json.loads(r.stdout) == [shot["duration"], len(shot["events"])],
+              "the installed module's break: %s" % r.stdout)
     for name in ART:
         with open(os.path.join(SOURCE_DIR, "data", name), "rb") as a, \
                 open(os.path.join(prefix, "share/zelbar/data", name), "rb") as b:
@@ -469,7 +490,8 @@ def case_deb(tmp):
             fields[key] = value.strip()
     check(fields.get("Package") == "zelbar" and fields.get("Version") == VERSION, "control: %s" % fields)
     check(fields.get("Section") == "games", "Section: %s" % fields.get("Section"))
-    check(fields.get("Recommends") == "libsdl2-mixer-2.0-0", "Recommends: %s" % fields.get("Recommends"))
+    recommends = "libsdl2-mixer-2.0-0" + (", python3, python3-numpy" if PYTHON_MODULE else "")
+    check(fields.get("Recommends") == recommends, "Recommends: %s" % fields.get("Recommends"))
     depends = [d.split()[0] for d in fields.get("Depends", "").split(", ")]
     # What the programs link, as dpkg-shlibdeps found it (GLUT's package is named after
     # its SONAME, which changes between Debian releases).
@@ -484,7 +506,8 @@ def case_deb(tmp):
     paths = sorted(line.split()[5][2:] for line in contents.splitlines() if not line.split()[5].endswith("/"))
     plain = [path for path in paths if not PER_CONFIGURATION.match(path[len("usr/"):])]
     # Debian keeps games in /usr/games.
-    want = sorted("usr/" + ("games/zelbar" if path == "bin/zelbar" else path) for path in EXPECTED)
+    moved = {"bin/zelbar": "games/zelbar", PYTHON_MODULE: DEB_PYTHON_MODULE}
+    want = sorted("usr/" + moved.get(path, path) for path in EXPECTED)
     check(plain == want, "the package holds:\n  extra: %s\n  missing: %s"
           % (sorted(set(plain) - set(want)), sorted(set(want) - set(plain))))
     unpacked = os.path.join(tmp, "unpacked")
@@ -492,6 +515,10 @@ def case_deb(tmp):
     r = run([os.path.join(unpacked, "usr", "games", "zelbar"), "--version"])
     check(r.stdout == version_answer("zelbar"), "the packaged game says %r" % r.stdout)
     check_copyright_file(os.path.join(unpacked, "usr", "share", "doc", "zelbar", "copyright"))
+    if PYTHON_MODULE:
+        env = dict(os.environ, PYTHONPATH=os.path.join(unpacked, "usr", os.path.dirname(DEB_PYTHON_MODULE)))
+        r = run([PYTHON, "-c", "import zelbar; print(len(zelbar.simulate(speed=300)['events']))"], env=env)
+        check(int(r.stdout) > 100, "the packaged module's break: %r" % r.stdout)
 
     r = run(["lintian", "--tag-display-limit", "0", deb], expect=None)
     errors = [line for line in r.stdout.splitlines() if line.startswith("E:")]

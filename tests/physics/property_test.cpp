@@ -1,12 +1,14 @@
 // Properties of every shot over a few thousand random scenes and strokes, up to the
 // hardest break: no two balls overlap (at every event and densely between events), no
 // ball leaves the table but into a pocket, the kinetic energy never rises at an event,
-// every shot ends with all balls at rest, and a second run is bit-identical.
+// every shot ends with all balls at rest, every cushion and pocket event names the
+// nose, jaw point or pocket the ball touches, and a second run is bit-identical.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "physics/internal/ball_motion.h"
@@ -88,6 +90,38 @@ std::string offTable(const BallState& b, const physics::TableGeometry& table) {
   return "";
 }
 
+// Why a cushion or pocket event does not name what its ball touches ("" when it does):
+// the ball after a cushion event lies a radius from the named nose's line, or from its
+// named end point; after a pocket event its centre is on the named drop circle.
+std::string misnamed(const physics::Event& e, const std::vector<BallState>& after,
+                     const physics::TableGeometry& table) {
+  constexpr double kNear = 1e-6;
+  Vec3 p;
+  for (const BallState& b : after) {
+    if (b.number == e.balls[0]) p = b.position;
+  }
+  if (e.kind == physics::EventKind::kCushion) {
+    if (e.cushion < 0 || e.cushion >= static_cast<int>(table.cushions.size()) || e.cushionEnd < -1 ||
+        e.cushionEnd > 1 || e.pocket != -1) {
+      return "a cushion event names cushion " + std::to_string(e.cushion) + " end " + std::to_string(e.cushionEnd);
+    }
+    const physics::CushionSegment& s = table.cushions[e.cushion];
+    const double gap = e.cushionEnd == -1 ? physics::dot(p - s.a, s.inward) - kR
+                                          : physics::planarLength(p - (e.cushionEnd ? s.b : s.a)) - kR;
+    if (std::fabs(gap) > kNear) return "ball off the named cushion by " + std::to_string(gap);
+  } else if (e.kind == physics::EventKind::kPocket) {
+    if (e.pocket < 0 || e.pocket >= static_cast<int>(table.pockets.size()) || e.cushion != -1) {
+      return "a pocket event names pocket " + std::to_string(e.pocket);
+    }
+    const physics::Pocket& q = table.pockets[e.pocket];
+    const double gap = std::hypot(p.x - q.x, p.y - q.y) - q.radius;
+    if (std::fabs(gap) > kNear) return "ball off the named pocket's circle by " + std::to_string(gap);
+  } else if (e.cushion != -1 || e.cushionEnd != -1 || e.pocket != -1) {
+    return "a cushion or pocket named on another event";
+  }
+  return "";
+}
+
 bool cueOnTable(const std::vector<BallState>& balls) {
   for (const BallState& b : balls) {
     if (b.number == 0) return b.motion != Motion::kPocketed;
@@ -106,6 +140,7 @@ void checkShot(const Simulator& sim, const std::vector<BallState>& balls, const 
   const Shot shot = sim.play(balls, stroke);
   const auto& events = shot.events();
   ASSERT_FALSE(events.empty());
+  ASSERT_FALSE(shot.cutShort());
   ++tally->shots;
   tally->events += static_cast<long>(events.size());
   for (const BallState& b : shot.finalStates()) {
@@ -126,6 +161,7 @@ void checkShot(const Simulator& sim, const std::vector<BallState>& balls, const 
     ASSERT_GE(smallestGap(after, &a, &b), -kGapTolerance)
         << "balls " << a << " and " << b << " overlap after event " << k << " at " << events[k].time;
     for (const BallState& ball : after) ASSERT_EQ(offTable(ball, sim.table()), "") << "after event " << k;
+    ASSERT_EQ(misnamed(events[k], after, sim.table()), "") << "event " << k;
     if (k == 0) continue;
     ASSERT_GE(events[k].time, events[k - 1].time);
     std::vector<BallState> before = shot.statesAfter(k - 1);

@@ -42,7 +42,8 @@ TABLE = {
     "tools/objtool/objtool": row(
         "objtool convert IN OUT [options]", ["convert", "in.obj", "out.obj"],
         [["convert", "in.obj", "--out.obj"], ["convert", "-in.obj", "out.obj"], ["info", "-model.obj"]]),
-    "tools/zelbar_sim/zelbar-sim": row("zelbar-sim [FILE]", ["scene.json"], [["-scene.json"]]),
+    "tools/zelbar_sim/zelbar-sim": row("zelbar-sim [--max-events N] [FILE]", ["scene.json"],
+                                       [["-scene.json"], ["--batch", "-scenes.jsonl"], ["--batch", "--jobs", "0"]]),
     "tools/zelbar_match/zelbar-match": row("usage: zelbar-match", ["--games", "1"],
                                            [["--games", "0"], ["--levels", "hard"], ["stray"]]),
     "tools/art/art_view": row("art_view DATADIR OUTDIR", ["data", "shots"],
@@ -85,6 +86,11 @@ TABLE = {
                                              [["-1"], ["1", "many"], ["1", "1", "1"]]),
     "bench/play/run": row("bench/play/run [BUILD_DIR]", ["build"], [["--games"], ["--games", "0"], ["-build"]]),
     "bench/physics/run": row("bench/physics/run [BUILD_DIR]", ["build"], [["--runs"], ["--callgrind=yes"]]),
+    "bench/physics/sim_batch_bench": row("sim_batch_bench write COUNT FILE", ["write", "10", "scenes.jsonl"],
+                                         [["write", "0", "scenes.jsonl"], ["write", "10"], ["-write", "10", "s"]]),
+    "bench/physics/batch": row("bench/physics/batch [BUILD_DIR]", ["build"], [["--runs", "0"], ["--scenes"]]),
+    "bench/physics/python_module": row("bench/physics/python_module [BUILD_DIR]", ["build"],
+                                       [["--runs", "0"], ["--shots", "x"]]),
 }
 
 MAIN = re.compile(r"""^if __name__ == ["']__main__["']:""", re.M)

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -44,6 +45,9 @@ SimRun simInto(const std::string& arguments, const std::string& input, const std
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", readFile(dir.file("err"))};
 }
+
+// The most a scene (or a line of a batch) may be.
+constexpr std::size_t kMaxScene = 1 << 20;
 
 const char kTwoBalls[] =
     R"({"balls": [{"number": 0, "x": 22.08, "y": 22.0}, {"number": 1, "x": 22.08, "y": 66.0}],)"
@@ -91,6 +95,10 @@ TEST(ZelbarSim, WritesWhatTheLibraryPlaysAndTracesEveryState) {
     const json& e = out["events"][k];
     EXPECT_EQ(e.at("time").get<double>(), shot.events()[k].time);
     EXPECT_EQ(e.at("kind"), physics::eventKindName(shot.events()[k].kind));
+    const physics::Event& le = shot.events()[k];
+    EXPECT_EQ(e.value("cushion", -1), le.cushion);
+    EXPECT_EQ(e.value("cushionEnd", std::string("")), le.cushionEnd < 0 ? "" : le.cushionEnd ? "b" : "a");
+    EXPECT_EQ(e.value("pocket", -1), le.pocket);
     ASSERT_EQ(e.at("states").size(), 16u);
     for (std::size_t i = 0; i < 16; ++i) {
       const json& s = e["states"][i];
@@ -145,6 +153,7 @@ struct BadInput {
   const char* name;
   const char* input;
   const char* message;  // the line on standard error, after "zelbar-sim: "
+  const char* arguments = "";
 };
 
 void PrintTo(const BadInput& b, std::ostream* out) { *out << b.name; }
@@ -152,7 +161,7 @@ void PrintTo(const BadInput& b, std::ostream* out) { *out << b.name; }
 class ZelbarSimBadInput : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(ZelbarSimBadInput, OneLineOnStandardErrorAndStatusOne) {
-  const SimRun r = sim("", GetParam().input);
+  const SimRun r = sim(GetParam().arguments, GetParam().input);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, std::string("zelbar-sim: ") + GetParam().message + "\n");
@@ -193,12 +202,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"number not whole", R"({"balls": [{"number": 1.5, "x": 22, "y": 20}], )" SHOT "}",
                  "ball 1 of the list has no whole \"number\""},
         BadInput{"no x", R"({"balls": [{"number": 0, "y": 20}], )" SHOT "}", "ball 1 of the list has no \"x\""},
-        BadInput{"zero aim", R"({"shot": {"aim": [0, 0], "speed": 100}})", "the aim is zero or not a number"},
+        BadInput{"zero aim", R"({"shot": {"aim": [0, 0], "speed": 100}})", "the aim is zero or too long to be a direction"},
         BadInput{"aim not a pair", R"({"shot": {"aim": [1], "speed": 100}})",
                  "shot: \"aim\" is not a pair of numbers"},
         BadInput{"tip beyond half", R"({"shot": {"aim": [0, 1], "speed": 100, "tip": [0.6, 0]}})",
                  "the tip is more than half a radius off centre"},
         BadInput{"negative speed", R"({"shot": {"aim": [0, 1], "speed": -5}})", "the speed is negative"},
+        BadInput{"speed above ten hard breaks", R"({"shot": {"aim": [0, 1], "speed": 3001}})",
+                 "the speed is above 3000 table units a second, ten times a hard break"},
+        BadInput{"a shot cut short", R"({"shot": {"aim": [0, 1], "speed": 300}})",
+                 "the shot was cut short at the limit of 10 events, with balls still moving", "--max-events 10"},
+        BadInput{"a limit of one event", R"({"shot": {"aim": [0, 1], "speed": 1}})",
+                 "the shot was cut short at the limit of 1 events, with balls still moving", "--max-events 1"},
         BadInput{"speed not a number", R"({"shot": {"aim": [0, 1], "speed": "fast"}})",
                  "shot: \"speed\" is not a number"},
         BadInput{"trace not true or false", R"({"shot": {"aim": [0, 1], "speed": 1}, "trace": 1})",
@@ -235,7 +250,7 @@ TEST(ZelbarSim, LostOutputExitsOneWithTheReason) {
     const char* reason;
   };
   const Lost places[] = {{">/dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
-  const char* const runs[] = {"", "--table", "--help", "--version"};
+  const char* const runs[] = {"", "--table", "--help", "--version", "--batch", "--batch --jobs 2"};
   for (const Lost& place : places) {
     for (const char* arguments : runs) {
       SCOPED_TRACE(std::string("zelbar-sim ") + arguments + " " + place.redirect);
@@ -335,11 +350,136 @@ TEST(ZelbarSim, RunningOutOfMemoryIsOneLine) {
   EXPECT_EQ(readFile(dir.file("err")), "zelbar-sim: out of memory\n");
 }
 
-TEST(ZelbarSim, AnUnknownOptionIsAUsageError) {
-  const SimRun r = sim("--fast");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err.rfind("zelbar-sim: unknown option --fast\nusage: zelbar-sim", 0), 0u) << r.err;
+TEST(ZelbarSim, UsageErrorsNameTheMistake) {
+  const char* const limit = "--max-events takes a whole number from 1 to 999999999999999999";
+  struct Usage {
+    const char* arguments;
+    const char* message;
+  };
+  const Usage cases[] = {
+      {"--fast", "unknown option --fast"},
+      {"--max-events", limit},
+      {"--max-events 0", limit},
+      {"--max-events -3", limit},
+      {"--max-events 1e3", limit},
+      {"--max-events 9999999999999999999", limit},
+      {"--batch --jobs 0", "--jobs takes a whole number from 1 to 1024"},
+      {"--batch --jobs 1025", "--jobs takes a whole number from 1 to 1024"},
+      {"--batch --jobs", "--jobs takes a whole number from 1 to 1024"},
+      {"--jobs 2", "--jobs goes with --batch"},
+      {"--batch --table", "--table and --batch do not go together"},
+  };
+  for (const Usage& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const SimRun r = sim(c.arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind(std::string("zelbar-sim: ") + c.message + "\nusage: zelbar-sim", 0), 0u) << r.err;
+  }
+}
+
+// Batch mode: every line of the input gives its line of output, in order, whatever the
+// threads: a scene's line what zelbar-sim writes for that scene alone, a bad line the
+// error object with the message zelbar-sim alone gives and the line's number. Across
+// blocks of lines (2,500 lines) and with lines too long, empty or without a newline.
+TEST(ZelbarSimBatch, EveryLineGivesItsResultInOrderWhateverTheJobs) {
+  const std::string tooLong(kMaxScene + 1, ' ');
+  const std::string justFits(kMaxScene, ' ');
+  // Scenes and bad lines, each with the result zelbar-sim gives it alone (a shot's line
+  // or an error's message).
+  struct Line {
+    std::string text;
+    std::string out;    // the shot's JSON, or "" for an error
+    std::string error;  // the message, or ""
+  };
+  std::vector<Line> kinds;
+  auto add = [&](const std::string& text) {
+    const SimRun alone = sim("--max-events 60", text);
+    Line line{text, "", ""};
+    if (alone.status == 0) {
+      line.out = alone.out.substr(0, alone.out.size() - 1);
+    } else {
+      EXPECT_EQ(alone.err.rfind("zelbar-sim: ", 0), 0u) << alone.err;
+      line.error = alone.err.substr(12, alone.err.size() - 13);
+    }
+    kinds.push_back(line);
+  };
+  add(kTwoBalls);
+  add(R"({"balls": [{"number": 0, "x": 10, "y": 30}], "shot": {"aim": [1, 2], "speed": 150, "tip": [0.3, 0.1]}})");
+  add(R"({"shot": {"aim": [0, 1], "speed": 300}})");  // the break: more than 60 events
+  add(R"({"shot": {"aim": [1, 0], "speed": 20}, "trace": true})");
+  add("not JSON");
+  add("");
+  add(R"({"balls": [{"number": 0, "x": 22, "y": 60}, {"number": 5, "x": 23, "y": 61}], "shot": {"aim": [0, 1], "speed": 1}})");
+  add(R"({"balls": [{"number": 0, "x": 30, "y": 70}], "shot": {"aim": [-1, -3], "speed": 90, "tip": [-0.2, -0.4]}})");
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(kinds[2].error, "the shot was cut short at the limit of 60 events, with balls still moving");
+  // 2,500 lines cycling through the kinds, one of them too long and one just short
+  // enough (and no JSON); the last has no newline.
+  std::string input;
+  std::vector<std::string> expected;
+  for (int n = 0; n < 2500; ++n) {
+    const std::size_t lineNumber = static_cast<std::size_t>(n) + 1;
+    const Line& line = kinds[static_cast<std::size_t>(n) % kinds.size()];
+    std::string error = line.error;
+    if (n == 1234) {
+      input += tooLong;
+      error = "the line is larger than 1 MiB, the most a scene may be";
+    } else if (n == 2000) {
+      input += justFits;
+      error = "the input is not JSON";
+    } else {
+      input += line.text;
+    }
+    if (n + 1 < 2500) input += "\n";
+    expected.push_back(error.empty() ? line.out : json{{"error", error}, {"line", lineNumber}}.dump());
+  }
+  for (const char* jobs : {"1", "2", "7"}) {
+    SCOPED_TRACE(std::string("--jobs ") + jobs);
+    const SimRun r = sim(std::string("--batch --max-events 60 --jobs ") + jobs, input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    std::vector<std::string> got;
+    std::size_t from = 0;
+    for (std::size_t nl; (nl = r.out.find('\n', from)) != std::string::npos; from = nl + 1) {
+      got.push_back(r.out.substr(from, nl - from));
+    }
+    EXPECT_EQ(from, r.out.size()) << "the output ends without a newline";
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t k = 0; k < got.size(); ++k) ASSERT_EQ(got[k], expected[k]) << "line " << k + 1;
+  }
+}
+
+// The status of a whole batch: 0 when every line was a shot, 1 when any was not or the
+// input could not be read.
+TEST(ZelbarSimBatch, StatusSaysWhetherEveryLineWasAShot) {
+  struct Run {
+    const char* name;
+    std::string arguments;
+    std::string input;
+    int status;
+    std::string out;  // checked when not "*"
+    std::string err;
+  };
+  const std::string shot = sim("", kTwoBalls).out;
+  const Run runs[] = {
+      {"no lines", "--batch", "", 0, "", ""},
+      {"one scene", "--batch", std::string(kTwoBalls) + "\n", 0, shot, ""},
+      {"two scenes, the last without a newline", "--batch --jobs 4",
+       std::string(kTwoBalls) + "\n" + kTwoBalls, 0, shot + shot, ""},
+      {"a bad line among scenes", "--batch", std::string(kTwoBalls) + "\n[]\n" + kTwoBalls + "\n", 1,
+       shot + R"({"error":"the input is not a JSON object","line":2})" "\n" + shot, ""},
+      {"a folder", "--batch /", "", 1, "", "zelbar-sim: can't read \"/\": Is a directory\n"},
+      {"no such file", "--batch /nonexistent", "", 1, "",
+       "zelbar-sim: can't read \"/nonexistent\": No such file or directory\n"},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    const SimRun r = sim(run.arguments, run.input);
+    EXPECT_EQ(r.status, run.status);
+    EXPECT_EQ(r.out, run.out);
+    EXPECT_EQ(r.err, run.err);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // of its own; writing with nlohmann-json, whose numbers round-trip exactly.
 #include "tools/zelbar_sim/scene_json.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 
 #include "physics/physics.h"
@@ -155,30 +157,106 @@ bool readScene(const std::string& text, Scene* scene, std::string* error) {
   return true;
 }
 
-ordered_json shotJson(const physics::Shot& shot, bool trace) {
-  ordered_json events = ordered_json::array();
+namespace {
+
+// A number as the shortest text that reads back to the same double (nlohmann-json's
+// own writer sometimes gives a digit more), with ".0" on a whole number as it writes
+// them, so that a reader keeps every number a float.
+void appendNumber(std::string& out, double v) {
+  char text[32];
+  const auto r = std::to_chars(text, text + sizeof text, v);
+  out.append(text, r.ptr);
+  if (std::find_if(text, r.ptr, [](char c) { return c == '.' || c == 'e' || c == 'n'; }) == r.ptr) out += ".0";
+}
+
+void appendNumber(std::string& out, int v) { out += std::to_string(v); }
+
+template <typename T>
+void field(std::string& out, const char* key, T v) {
+  out += '"';
+  out += key;
+  out += "\":";
+  appendNumber(out, v);
+}
+
+}  // namespace
+
+// Written straight into text: a document built first and then dumped took most of the
+// time a batch of short shots spends (the shot itself is a small part of it).
+std::string shotJson(const physics::Shot& shot, bool trace) {
+  std::string out;
+  out.reserve(256 + shot.events().size() * (trace ? 200 * shot.finalStates().size() : 96));
+  out += "{\"events\":[";
   for (std::size_t k = 0; k < shot.events().size(); ++k) {
     const physics::Event& e = shot.events()[k];
-    ordered_json balls = ordered_json::array();
-    for (int i = 0; i < e.ballCount; ++i) balls.push_back(e.balls[i]);
-    ordered_json event = {{"time", e.time}, {"kind", physics::eventKindName(e.kind)}, {"balls", balls}};
-    if (trace) {
-      ordered_json states = ordered_json::array();
-      for (const physics::BallState& b : shot.statesAfter(k)) {
-        states.push_back({{"number", b.number}, {"x", b.position.x}, {"y", b.position.y},
-                          {"vx", b.velocity.x}, {"vy", b.velocity.y}, {"wx", b.spin.x},
-                          {"wy", b.spin.y}, {"wz", b.spin.z}, {"motion", physics::motionName(b.motion)}});
-      }
-      event["states"] = states;
+    if (k) out += ',';
+    out += '{';
+    field(out, "time", e.time);
+    out += ",\"kind\":\"";
+    out += physics::eventKindName(e.kind);
+    out += "\",\"balls\":[";
+    for (int i = 0; i < e.ballCount; ++i) {
+      if (i) out += ',';
+      appendNumber(out, e.balls[i]);
     }
-    events.push_back(event);
+    out += ']';
+    // Indexes into --table's lists.
+    if (e.kind == physics::EventKind::kCushion) {
+      out += ',';
+      field(out, "cushion", e.cushion);
+      if (e.cushionEnd >= 0) out += e.cushionEnd ? ",\"cushionEnd\":\"b\"" : ",\"cushionEnd\":\"a\"";
+    }
+    if (e.kind == physics::EventKind::kPocket) {
+      out += ',';
+      field(out, "pocket", e.pocket);
+    }
+    if (trace) {
+      out += ",\"states\":[";
+      const std::vector<physics::BallState>& states = shot.statesAfter(k);
+      for (std::size_t i = 0; i < states.size(); ++i) {
+        const physics::BallState& b = states[i];
+        if (i) out += ',';
+        out += '{';
+        field(out, "number", b.number);
+        out += ',';
+        field(out, "x", b.position.x);
+        out += ',';
+        field(out, "y", b.position.y);
+        out += ',';
+        field(out, "vx", b.velocity.x);
+        out += ',';
+        field(out, "vy", b.velocity.y);
+        out += ',';
+        field(out, "wx", b.spin.x);
+        out += ',';
+        field(out, "wy", b.spin.y);
+        out += ',';
+        field(out, "wz", b.spin.z);
+        out += ",\"motion\":\"";
+        out += physics::motionName(b.motion);
+        out += "\"}";
+      }
+      out += ']';
+    }
+    out += '}';
   }
-  ordered_json final = ordered_json::array();
-  for (const physics::BallState& b : shot.finalStates()) {
-    final.push_back({{"number", b.number}, {"x", b.position.x}, {"y", b.position.y},
-                     {"onTable", b.motion != physics::Motion::kPocketed}});
+  out += "],\"final\":[";
+  const std::vector<physics::BallState>& final = shot.finalStates();
+  for (std::size_t i = 0; i < final.size(); ++i) {
+    const physics::BallState& b = final[i];
+    if (i) out += ',';
+    out += '{';
+    field(out, "number", b.number);
+    out += ',';
+    field(out, "x", b.position.x);
+    out += ',';
+    field(out, "y", b.position.y);
+    out += b.motion != physics::Motion::kPocketed ? ",\"onTable\":true}" : ",\"onTable\":false}";
   }
-  return {{"events", events}, {"final", final}, {"duration", shot.duration()}};
+  out += "],";
+  field(out, "duration", shot.duration());
+  out += '}';
+  return out;
 }
 
 ordered_json tableJson(const physics::TableGeometry& table) {

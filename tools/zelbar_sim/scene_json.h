@@ -23,9 +23,11 @@ struct Scene {
 /// wrong kind; the physics' own check of the balls and stroke is left to the caller.
 bool readScene(const std::string& text, Scene* scene, std::string* error);
 
-/// The shot as {"events": [...], "final": [...], "duration": s}; with trace, each event
-/// carries "states" (every ball's position, velocity, spin and motion after it).
-nlohmann::ordered_json shotJson(const physics::Shot& shot, bool trace);
+/// The shot as the text {"events": [...], "final": [...], "duration": s}; a cushion event names
+/// the cushion (and "cushionEnd", "a" or "b", at a jaw's point), a pocket event the
+/// pocket, by their index in tableJson's lists; with trace, each event carries "states"
+/// (every ball's position, velocity, spin and motion after it).
+std::string shotJson(const physics::Shot& shot, bool trace);
 
 /// The table's geometry: felt, cushion noses and jaws, pocket centres and radii.
 nlohmann::ordered_json tableJson(const physics::TableGeometry& table);

@@ -3,11 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "model/model.h"
 #include "physics/physics.h"
@@ -16,7 +21,10 @@
 namespace {
 
 const char kUsage[] =
-    "usage: zelbar-sim [FILE]      play the scene in FILE (or standard input, or -)\n"
+    "usage: zelbar-sim [--max-events N] [FILE]\n"
+    "                              play the scene in FILE (or standard input, or -)\n"
+    "       zelbar-sim --batch [--jobs N] [--max-events N] [FILE]\n"
+    "                              play a scene a line, one result a line, in order\n"
     "       zelbar-sim --table     print the table's geometry\n"
     "       zelbar-sim --help | --version";
 
@@ -35,8 +43,15 @@ const char kHelp[] =
     "\n"
     "Output: {\"events\": [{\"time\", \"kind\", \"balls\"}...], \"final\": [{\"number\", \"x\", \"y\",\n"
     "         \"onTable\"}...], \"duration\": seconds}; kinds: strike, ball, cushion, pocket,\n"
-    "         rolling, spinning, stop.\n"
-    "Bad input: one line on standard error naming what is wrong, exit status 1.";
+    "         rolling, spinning, stop; a cushion event has \"cushion\" (and \"cushionEnd\", a or b,\n"
+    "         at a jaw's point), a pocket event \"pocket\": indexes into --table's lists.\n"
+    "--max-events N: a shot of more than N events (200000 by default) is cut short.\n"
+    "Bad input, or a shot cut short: one line on standard error, exit status 1.\n"
+    "\n"
+    "--batch: JSON Lines, a scene a line in, a result a line out in the same order; a bad\n"
+    "line (over 1 MiB, bad JSON, a bad scene, a shot cut short) gives {\"error\": reason,\n"
+    "\"line\": n} on its line and the run goes on, ending with status 1. --jobs N plays\n"
+    "on N threads (1 by default).";
 
 int usageError(const std::string& why) {
   std::fprintf(stderr, "zelbar-sim: %s\n%s\n", why.c_str(), kUsage);
@@ -62,6 +77,14 @@ int standardOutputStatus() {
   return failure("can't write standard output", errno != 0 ? errno : EIO);
 }
 
+std::string cutShortMessage(const physics::Shot& shot) {
+  return "the shot was cut short at the limit of " + std::to_string(shot.events().size()) +
+         " events, with balls still moving";
+}
+
+// More threads than any machine this runs on has cores would only share them.
+constexpr std::size_t kMaxJobs = 1024;
+
 // A scene is a few hundred bytes, a traced one in a pretty layout a few kilobytes; past
 // this, input is no scene (/dev/zero, a wrong file) and reading on would only grow.
 constexpr std::size_t kMaxInput = 1 << 20;
@@ -85,11 +108,23 @@ Read readAll(int fd, std::string* text) {
   }
 }
 
+bool isStandardInput(const std::string& path) { return path.empty() || path == "-"; }
+
+// The start of a message about reading path.
+std::string cantRead(const std::string& path) {
+  return isStandardInput(path) ? "can't read standard input" : "can't read " + quoted(path);
+}
+
+// path opened for reading, or -1 with errno set.
+int openInput(const std::string& path) {
+  return isStandardInput(path) ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
 // The scene's text from path ("" or "-": standard input); false after the message.
 bool readInput(const std::string& path, std::string* text) {
-  const bool standardInput = path.empty() || path == "-";
-  const std::string what = standardInput ? "can't read standard input" : "can't read " + quoted(path);
-  const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool standardInput = isStandardInput(path);
+  const std::string what = cantRead(path);
+  const int fd = openInput(path);
   const Read read = fd >= 0 ? readAll(fd, text) : Read::kFailed;
   const int why = errno;
   if (fd >= 0 && !standardInput) close(fd);
@@ -98,9 +133,221 @@ bool readInput(const std::string& path, std::string* text) {
   return read == Read::kAll;
 }
 
+// A whole number from 1 to `most` from text; false when it is none.
+bool wholeNumber(const std::string& text, std::size_t most, std::size_t* out) {
+  if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  *out = std::stoull(text);
+  return *out >= 1 && *out <= most;
+}
+
+// One scene's text played: the shot's JSON in *out, or false and the one-line reason.
+bool playScene(const std::string& text, const physics::Simulator& simulator, std::string* out,
+               std::string* error) {
+  zelbar_sim::Scene scene;
+  if (!zelbar_sim::readScene(text, &scene, error)) return false;
+  *error = simulator.check(scene.balls, scene.stroke);
+  if (!error->empty()) return false;
+  const physics::Shot shot = simulator.play(scene.balls, scene.stroke);
+  // Half a shot written as if whole would be taken for a table at rest.
+  if (shot.cutShort()) {
+    *error = cutShortMessage(shot);
+    return false;
+  }
+  *out = zelbar_sim::shotJson(shot, scene.trace);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------
+// Batch mode
+
+// The lines of a file descriptor, each at most kMaxInput bytes kept: a longer one is
+// read past to its end without keeping it, so one bad line costs no more memory than a
+// good one.
+class LineReader {
+ public:
+  enum Result { kLine, kTooLong, kEnd, kFailed };
+
+  explicit LineReader(int fd) : fd_(fd) {}
+
+  // The next line without its newline; kFailed with errno set when a read fails. A last
+  // line without a newline is a line; an empty input has none.
+  Result next(std::string* line) {
+    line->clear();
+    bool tooLong = false, any = false;
+    for (;;) {
+      if (pos_ == len_) {
+        if (end_) return any ? (tooLong ? kTooLong : kLine) : kEnd;
+        const ssize_t got = read(fd_, buffer_, sizeof buffer_);
+        if (got < 0) {
+          if (errno == EINTR) continue;
+          return kFailed;
+        }
+        pos_ = 0;
+        len_ = static_cast<std::size_t>(got);
+        end_ = got == 0;
+        continue;
+      }
+      any = true;
+      const char* start = buffer_ + pos_;
+      const void* newline = std::memchr(start, '\n', len_ - pos_);
+      const std::size_t take = newline ? static_cast<const char*>(newline) - start : len_ - pos_;
+      if (!tooLong && line->size() + take > kMaxInput) {
+        tooLong = true;
+        line->clear();
+        line->shrink_to_fit();
+      }
+      if (!tooLong) line->append(start, take);
+      pos_ += take;
+      if (newline) {
+        ++pos_;
+        return tooLong ? kTooLong : kLine;
+      }
+    }
+  }
+
+ private:
+  int fd_;
+  char buffer_[65536];
+  std::size_t pos_ = 0, len_ = 0;
+  bool end_ = false;
+};
+
+// A line's result: the shot, or the error object naming the line (counted from 1).
+struct Outcome {
+  std::string text;
+  bool ok = false;
+};
+
+std::string errorLine(const std::string& why, std::size_t lineNumber) {
+  return nlohmann::ordered_json{{"error", why}, {"line", lineNumber}}.dump();
+}
+
+void playLine(const std::string& text, std::size_t lineNumber, const physics::Simulator& simulator,
+              Outcome* outcome) {
+  std::string error;
+  try {
+    outcome->ok = playScene(text, simulator, &outcome->text, &error);
+  } catch (const std::bad_alloc&) {
+    outcome->ok = false;
+    error = "out of memory";
+  }
+  if (!outcome->ok) outcome->text = errorLine(error, lineNumber);
+}
+
+// Lines in flight at most: read ahead of the one to be written next, up to this many
+// and this many bytes of their text. A thread the machine's load holds up on one line
+// then holds up the writing only, not the other threads, until they are this far
+// ahead; and memory stays within a few mebibytes however long the lines.
+constexpr std::size_t kWindow = 4096;
+constexpr std::size_t kWindowBytes = 8 * kMaxInput;
+// Lines written a run at a time when the window is full.
+constexpr std::size_t kWakeRun = 256;
+
+// Plays every line of fd on `jobs` threads and writes each result on its own line in
+// input order; this thread reads and writes. No thread ever waits for another to finish
+// a share of the work, only for lines to play or for the next line to write. Status 0
+// when every line was a shot, 1 when any was not (after all were written), or when
+// reading or writing failed (with the message).
+int runBatch(int fd, const std::string& what, const physics::Simulator& simulator, std::size_t jobs) {
+  struct Slot {
+    std::string line;
+    bool tooLong = false;
+    bool done = false;
+    Outcome outcome;
+  };
+  std::vector<Slot> slots(kWindow);
+  std::mutex mutex;
+  std::condition_variable work, result;
+  std::size_t read = 0, taken = 0, written = 0;  // lines read, taken to play, written
+  // While this thread waits: the last line of the run it waits for. Woken per run of
+  // lines instead of per line, it leaves the cores to the players.
+  std::size_t wakeAt = 0;
+  bool ended = false;
+  auto writable = [&] { return slots[written % kWindow].done && slots[wakeAt % kWindow].done; };
+  auto worker = [&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      work.wait(lock, [&] { return ended || taken < read; });
+      if (taken == read) return;
+      const std::size_t n = taken++;
+      Slot& slot = slots[n % kWindow];
+      lock.unlock();
+      if (slot.tooLong) {
+        slot.outcome.ok = false;
+        slot.outcome.text = errorLine(std::string("the line is ") + kTooLarge, n + 1);
+      } else {
+        playLine(slot.line, n + 1, simulator, &slot.outcome);
+      }
+      lock.lock();
+      slot.done = true;
+      if ((n == written || n == wakeAt) && writable()) result.notify_one();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < jobs; ++t) threads.emplace_back(worker);
+  LineReader reader(fd);
+  bool allShots = true;
+  int readError = 0;
+  std::size_t pendingBytes = 0;  // text of the lines read and not written yet
+  errno = 0;
+  std::unique_lock<std::mutex> lock(mutex);
+  for (;;) {
+    // Every finished line next in order is written, the lock let go meanwhile.
+    while (written < read && slots[written % kWindow].done) {
+      Slot& slot = slots[written % kWindow];
+      lock.unlock();
+      allShots = allShots && slot.outcome.ok;
+      pendingBytes -= slot.line.size();
+      std::fwrite(slot.outcome.text.data(), 1, slot.outcome.text.size(), stdout);
+      std::fputc('\n', stdout);
+      slot.outcome = Outcome();
+      lock.lock();
+      ++written;
+    }
+    // A full disk or a closed pipe ends the run at once, not after the whole input.
+    if (!ended && std::ferror(stdout)) {
+      ended = true;
+      work.notify_all();
+    }
+    if (ended && written == read) break;
+    if (!ended && read - written < kWindow && pendingBytes < kWindowBytes) {
+      Slot& slot = slots[read % kWindow];
+      slot.done = false;
+      lock.unlock();
+      const LineReader::Result r = reader.next(&slot.line);
+      const int why = errno;
+      lock.lock();
+      if (r == LineReader::kLine || r == LineReader::kTooLong) {
+        slot.tooLong = r == LineReader::kTooLong;
+        pendingBytes += slot.line.size();
+        ++read;
+        work.notify_one();
+      } else {
+        if (r == LineReader::kFailed) readError = why;
+        ended = true;
+        work.notify_all();
+      }
+      continue;
+    }
+    wakeAt = written + std::min<std::size_t>(kWakeRun, read - written) - 1;
+    result.wait(lock, writable);
+  }
+  lock.unlock();
+  for (std::thread& t : threads) t.join();
+  if (readError != 0) {
+    std::fflush(stdout);
+    return failure(what, readError);
+  }
+  const int status = standardOutputStatus();
+  return status != 0 ? status : allShots ? 0 : 1;
+}
+
 int run(int argc, char** argv) {
   std::string path;
   bool table = false;
+  std::size_t limit = physics::Simulator::kDefaultEventLimit;
+  bool batch = false, jobsGiven = false;
+  std::size_t jobs = 1;
   // Help wins wherever it is asked for: a usage error would only point to it.
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--help") {
@@ -118,6 +365,19 @@ int run(int argc, char** argv) {
     }
     if (arg == "--table") {
       table = true;
+    } else if (arg == "--max-events") {
+      if (i + 1 == argc || !wholeNumber(argv[i + 1], 999999999999999999ULL, &limit)) {
+        return usageError("--max-events takes a whole number from 1 to 999999999999999999");
+      }
+      ++i;
+    } else if (arg == "--batch") {
+      batch = true;
+    } else if (arg == "--jobs") {
+      if (i + 1 == argc || !wholeNumber(argv[i + 1], kMaxJobs, &jobs)) {
+        return usageError("--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs));
+      }
+      jobsGiven = true;
+      ++i;
     } else if (arg.size() > 1 && arg[0] == '-') {
       return usageError("unknown option " + arg);
     } else if (!path.empty()) {
@@ -127,6 +387,16 @@ int run(int argc, char** argv) {
     }
   }
   physics::Simulator simulator;
+  simulator.setEventLimit(limit);
+  if (jobsGiven && !batch) return usageError("--jobs goes with --batch");
+  if (table && batch) return usageError("--table and --batch do not go together");
+  if (batch) {
+    const int fd = openInput(path);
+    if (fd < 0) return failure(cantRead(path), errno);
+    const int status = runBatch(fd, cantRead(path), simulator, jobs);
+    if (!isStandardInput(path)) close(fd);
+    return status;
+  }
   if (table) {
     if (!path.empty()) return usageError("--table takes no input file");
     const std::string out = zelbar_sim::tableJson(simulator.table()).dump();
@@ -136,13 +406,8 @@ int run(int argc, char** argv) {
   }
   std::string text;
   if (!readInput(path, &text)) return 1;
-  zelbar_sim::Scene scene;
-  std::string error;
-  if (!zelbar_sim::readScene(text, &scene, &error)) return fail(error);
-  error = simulator.check(scene.balls, scene.stroke);
-  if (!error.empty()) return fail(error);
-  const physics::Shot shot = simulator.play(scene.balls, scene.stroke);
-  const std::string out = zelbar_sim::shotJson(shot, scene.trace).dump();
+  std::string out, error;
+  if (!playScene(text, simulator, &out, &error)) return fail(error);
   errno = 0;
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fputc('\n', stdout);
