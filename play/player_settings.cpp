@@ -40,6 +40,10 @@ bool PlayerSettings::parse(const std::string& text) {
     } else if (key == "aim-guide") {
       if (!readFlag(words, &read.aimGuide)) return false;
       seen[2] = true;
+    } else if (key == "graphics") {
+      std::string rest;
+      if (!(words >> value) || (value != "high" && value != "low") || (words >> rest)) return false;
+      read.highGraphics = value == "high";
     } else if (key == "window") {
       // Sizes a screen could show; a place may be off to the left or top.
       constexpr int kLargest = 1 << 15;
@@ -70,6 +74,9 @@ std::string PlayerSettings::text() const {
     text += "window " + std::to_string(windowWidth) + " " + std::to_string(windowHeight) + " " +
             std::to_string(windowX) + " " + std::to_string(windowY) + "\n";
   }
+  // Like the window, the line is written only when it differs from what a file
+  // without it means.
+  if (!highGraphics) text += "graphics low\n";
   return text;
 }
 

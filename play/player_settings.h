@@ -6,8 +6,11 @@
 //   mute 0
 //   aim-guide 1
 //   window 800 600 40 30
+//   graphics low
 // The window line (width, height, x, y in pixels) is there once the game has kept a
-// window; older files without it read as well.
+// window; older files without it read as well. The graphics line says how much the
+// real table draws: "high" (the default, also when the line is missing) or "low" for
+// a slow machine; it is written when low.
 #pragma once
 
 #include <string>
@@ -35,4 +38,5 @@ class PlayerSettings {
   int windowHeight = 0;    // 0 by 0: none kept (the default size, GLUT's place)
   int windowX = 0;
   int windowY = 0;
+  bool highGraphics = true;  // the real table with shadows, reflections and smooth edges
 };

@@ -47,6 +47,24 @@ TEST(PlayerSettings, TheWindowIsKeptOnceThereIsOne) {
   EXPECT_EQ(loaded.windowY, 40);
 }
 
+// Low graphics are kept; a file without the line, or saying high, means high.
+TEST(PlayerSettings, LowGraphicsAreKeptAndHighIsTheDefault) {
+  TempDir dir;
+  PlayerSettings chosen;
+  chosen.highGraphics = false;
+  UserFile file(dir.file("zelbar/settings"));
+  ASSERT_EQ(chosen.save(file), "");
+  EXPECT_EQ(readFile(file.path()), "zelbar-settings 1\ntable classic\nmute 0\naim-guide 0\ngraphics low\n");
+  PlayerSettings loaded;
+  EXPECT_EQ(loaded.load(file), "");
+  EXPECT_FALSE(loaded.highGraphics);
+  PlayerSettings old;
+  EXPECT_TRUE(old.parse("zelbar-settings 1\ntable real\nmute 0\naim-guide 1\n"));
+  EXPECT_TRUE(old.highGraphics);
+  EXPECT_TRUE(loaded.parse("zelbar-settings 1\ntable real\nmute 0\ngraphics high\naim-guide 1\n"));
+  EXPECT_TRUE(loaded.highGraphics);
+}
+
 TEST(BestScore, SavedScoreLoadsBack) {
   TempDir dir;
   UserFile file(dir.file("zelbar/best-score"));
@@ -72,6 +90,7 @@ TEST(PlayerFiles, BrokenFilesAreReportedAndReplaced) {
       "zelbar-settings 1\ntable real\nmute 0\naim-guide 1\nwindow 0 512 0 0\n",
       "zelbar-settings 1\ntable real\nmute 0\naim-guide 1\nwindow 600 512 0\n",
       "zelbar-settings 1\ntable real\nmute 0\naim-guide 1\nwindow 99999 512 0 0\n",
+      "zelbar-settings 1\ntable real\nmute 0\naim-guide 1\ngraphics medium\n",
       "\x7f" "ELF\x01\x02 garbage",
   };
   for (const char* text : brokenSettings) {
