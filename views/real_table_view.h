@@ -13,6 +13,7 @@
 
 #include "game/felt_scene.h"
 #include "views/camera_rig.h"
+#include "views/real_table_look.h"
 
 class Cue;
 class PoolTable;
@@ -29,6 +30,7 @@ class RealTableView : public FeltScene {
 
   void drawOnFelt() override;
   bool placeCamera(int width, int height) override;
+  bool drawTableModel() override;
   void drawOverlay(int width, int height) override;
   // Window pixel (x, y) (origin bottom left) to the felt plane at the balls' centres,
   // table units. False before a frame was drawn or when the ray misses the plane.
@@ -39,6 +41,7 @@ class RealTableView : public FeltScene {
 
   bool guideOn = false;  // draw the aim guide while the stick is shown at rest
   CameraRig camera;      // the real table's own camera
+  RealTableLook look;    // lamps, surfaces, shadows, room; its detail is the player's setting
   std::vector<std::string> lines;  // written over the table, top line first
   double pickModel[16] = {};      // the balls' frame at the last draw (centres at z 0)
   double pickProjection[16] = {};
@@ -47,6 +50,8 @@ class RealTableView : public FeltScene {
 
  private:
   void drawBalls() const;
+  // The balls' shadows on the cloth, from where they are shown.
+  void drawShadows();
   void drawStick() const;
   // The guide for the stroke the cue would play now, in the balls' plane.
   void drawGuide() const;
