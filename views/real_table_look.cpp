@@ -352,9 +352,12 @@ void RealTableLook::buildRoom(float floorZ, float mx, float my) {
   };
   roomList = glGenLists(1);
   glNewList(roomList, GL_COMPILE);
-  glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+  glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT);
   glDisable(GL_LIGHTING);
-  glDisable(GL_CULL_FACE);
+  // Every face turns inward and the rest are culled: a camera above the walls (the
+  // top view of a tall window) looks in over them at the table.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   // The floor: dark boards, lighter where the lamps reach (no picture: the floor fills
   // much of the window from above, and a plain one costs the renderer least).
   for (int j = 0; j < kSteps; ++j) {
@@ -362,7 +365,7 @@ void RealTableLook::buildRoom(float floorZ, float mx, float my) {
     glBegin(GL_QUAD_STRIP);
     for (int i = 0; i <= kSteps; ++i) {
       const float x = mx - kHalfX + 2 * kHalfX * i / kSteps;
-      for (float y : {y0, y1}) {
+      for (float y : {y1, y0}) {
         colour(0.31f, 0.18f, 0.1f, floorLight(x, y));
         glVertex3f(x, y, floorZ);
       }
@@ -397,7 +400,7 @@ void RealTableLook::buildRoom(float floorZ, float mx, float my) {
   }
   glColor3f(0.03f, 0.03f, 0.035f);
   glBegin(GL_QUADS);
-  for (int k = 0; k < 4; ++k) glVertex3f(corners[k][0], corners[k][1], ceiling);
+  for (int k = 3; k >= 0; --k) glVertex3f(corners[k][0], corners[k][1], ceiling);
   glEnd();
   glPopAttrib();
   glEndList();
