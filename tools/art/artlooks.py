@@ -97,10 +97,10 @@ def make_wood():
         for x in range(w):
             u = x / w
             # Growth lines across the width, with a period that tiles: 7 lines a picture.
-            phase = 7.0 * (u + 0.18 * (wobble.at(u, v) - 0.5)) + 0.6 * rings.at(u, v)
+            phase = 7.0 * (u + 0.1 * (wobble.at(u, v) - 0.5)) + 0.4 * rings.at(u, v)
             line = 0.5 + 0.5 * cos(2.0 * PI * phase)
             late = smooth(0.55, 0.95, line)
-            grain = 0.52 - 0.12 * late + 0.05 * (fibre.at(u, v) - 0.5)
+            grain = 0.52 - 0.09 * late + 0.05 * (fibre.at(u, v) - 0.5)
             img.set(x, y, (grain * 1.04, grain, grain * 0.94))
     return img
 
