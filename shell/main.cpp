@@ -24,6 +24,7 @@ int loader_calls = 0;
 namespace {
 
 constexpr unsigned kDisplayMode = GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH;  // 0x12
+constexpr unsigned kCallbacks = CB_KEYBOARD | CB_MOUSE | CB_MOTION;     // 0x15
 
 // The game's window, multisampled for high graphics where the system offers it: the
 // real table draws its edges smooth with the samples (the classic table draws without
@@ -34,7 +35,6 @@ unsigned displayMode(bool highGraphics) {
   glutInitDisplayMode(kDisplayMode | GLUT_MULTISAMPLE);
   return glutGet(GLUT_DISPLAY_MODE_POSSIBLE) ? kDisplayMode | GLUT_MULTISAMPLE : kDisplayMode;
 }
-constexpr unsigned kCallbacks = CB_KEYBOARD | CB_MOUSE | CB_MOTION;     // 0x15
 
 }  // namespace
 

@@ -142,10 +142,16 @@ void RealTableLook::begin(const PoolTable& table) {
   else glDisable(GL_MULTISAMPLE);
   placeLamps(table);
   if (roomList && !table.wireframe) {
+    // First of the frame and behind everything: no depth to test or keep, which spares
+    // the renderer work over much of the window.
+    glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
     glPushMatrix();
     toFeltFrame(table);
     glCallList(roomList);
     glPopMatrix();
+    glPopAttrib();
   }
 }
 
