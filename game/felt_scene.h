@@ -16,6 +16,10 @@ class FeltScene {
     (void)height;
     return false;
   }
+  // Draws the table model in the model's place (the pool table's frame for it, lit as
+  // placeCamera left the lights) and returns true; false leaves the pool table to draw
+  // its own.
+  virtual bool drawTableModel() { return false; }
   // Draws over the drawn table in the panel's pixels (origin bottom left).
   virtual void drawOverlay(int width, int height) {
     (void)width;

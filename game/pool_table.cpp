@@ -291,7 +291,7 @@ int PoolTable::draw() {
     glPushMatrix();
     glTranslatef(0, 0, -modelDrop);
     glScalef(table_measures::kModelStretch, 1, 1);
-    glCallList(modelList);
+    if (!scene || !scene->drawTableModel()) glCallList(modelList);
     glPopMatrix();
     glTranslatef(static_cast<float>(-table_measures::kFeltCorner * tableWidth),
                  static_cast<float>(-table_measures::kFeltCorner * tableLength), 0);

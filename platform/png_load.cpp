@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/regular_file.h"
@@ -149,6 +150,15 @@ int textureSide(int side, int maxSide) {
   int size = 1;
   while (size < side && size < limit) size *= 2;
   return size;
+}
+
+bool pngDecode(const char* filename, int* width, int* height, std::vector<unsigned char>* rgb) {
+  Picture picture;
+  if (!filename || !readPicture(filename, picture)) return false;
+  *width = picture.width;
+  *height = picture.height;
+  *rgb = std::move(picture.rgb);
+  return true;
 }
 
 int pngLoad(const char* filename, int /*mipmap*/, int /*trans*/, void* /*info*/) {

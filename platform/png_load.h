@@ -3,6 +3,8 @@
 // two (no larger than GL_MAX_TEXTURE_SIZE). Needs a current OpenGL context.
 #pragma once
 
+#include <vector>
+
 // The largest picture side pngLoad accepts, in pixels: the texture size the game can
 // count on. Larger pictures are refused from the PNG header, before decoding.
 constexpr int kMaxPictureSide = 4096;
@@ -21,3 +23,8 @@ int pngLoad(const char* filename, int mipmap, int trans, void* info);
 // smallest power of two not below it, but never above maxSide (itself taken down to
 // a power of two).
 int textureSide(int side, int maxSide);
+
+// Decodes filename as pngLoad does (8-bit RGB, alpha dropped, at its own size) into
+// memory, top row first, for textures pngLoad can't fill (cube map faces). False on
+// the same failures as pngLoad; then nothing is written.
+bool pngDecode(const char* filename, int* width, int* height, std::vector<unsigned char>* rgb);

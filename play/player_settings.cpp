@@ -57,6 +57,10 @@ bool PlayerSettings::parse(const std::string& text) {
       unsigned long long n = 0;
       if (!(words >> n) || n == 0) return false;
       read.seed = n;
+    } else if (key == "graphics") {
+      std::string rest;
+      if (!(words >> value) || (value != "high" && value != "low") || (words >> rest)) return false;
+      read.highGraphics = value == "high";
     } else if (key == "window") {
       // Sizes a screen could show; a place may be off to the left or top.
       constexpr int kLargest = 1 << 15;
@@ -91,6 +95,9 @@ std::string PlayerSettings::text() const {
   if (opponent > 0 && opponent < 4) text += std::string("opponent ") + kNames[opponent] + "\n";
   if (raceTo != 1) text += "race " + std::to_string(raceTo) + "\n";
   if (seed != 1) text += "seed " + std::to_string(seed) + "\n";
+  // Like the window, the line is written only when it differs from what a file
+  // without it means.
+  if (highGraphics) text += "graphics high\n";
   return text;
 }
 

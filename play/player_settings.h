@@ -9,9 +9,13 @@
 //   opponent hard
 //   race 3
 //   seed 20261218
+//   graphics high
 // The window line (width, height, x, y in pixels) is there once the game has kept a
 // window, the others when they differ from the defaults (a person, a race to one game,
-// seed 1); older files without them read as well.
+// seed 1, low graphics); older files without them read as well. The graphics line says
+// how much the real table draws: "low" (the default, also when the line is missing) or
+// "high" (shadows, reflections, smooth edges), which a software renderer draws at a
+// fraction of low's frame rate.
 #pragma once
 
 #include <string>
@@ -43,4 +47,5 @@ class PlayerSettings {
                            // computer, easy, medium or hard
   int raceTo = 1;          // games to win a race, 1 to 9
   unsigned long long seed = 1;  // the racks and the computer's play come from it
+  bool highGraphics = false;  // the real table with shadows, reflections and smooth edges
 };

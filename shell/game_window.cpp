@@ -59,6 +59,9 @@ GameWindow::GameWindow(const char* title, int width, int height, unsigned displa
   // F1 and the arrow keys of the real table: keys GLUT sends apart from characters.
   register_callbacks(CB_SPECIAL, 1, 0, 1000);
   glClearColor(0, 0, 0, 1);
+  // On by default in a multisampled window; only the real table's look turns it on,
+  // for its own drawing, so everything else keeps its pixels.
+  glDisable(GL_MULTISAMPLE);
 }
 
 GameWindow::~GameWindow() {

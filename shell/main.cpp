@@ -14,6 +14,7 @@
 #include "shell/command_line.h"
 #include "shell/game_window.h"
 #include "shell/real_table_controller.h"
+#include "views/real_table_view.h"
 #include "views/table_view.h"
 #include "views/texture_set.h"
 
@@ -24,6 +25,16 @@ namespace {
 
 constexpr unsigned kDisplayMode = GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH;  // 0x12
 constexpr unsigned kCallbacks = CB_KEYBOARD | CB_MOUSE | CB_MOTION;     // 0x15
+
+// The game's window, multisampled for high graphics where the system offers it: the
+// real table draws its edges smooth with the samples (the classic table draws without
+// them). Low graphics keep a plain window, which a software renderer fills faster even
+// where no samples are used.
+unsigned displayMode(bool highGraphics) {
+  if (!highGraphics) return kDisplayMode;
+  glutInitDisplayMode(kDisplayMode | GLUT_MULTISAMPLE);
+  return glutGet(GLUT_DISPLAY_MODE_POSSIBLE) ? kDisplayMode | GLUT_MULTISAMPLE : kDisplayMode;
+}
 
 }  // namespace
 
@@ -96,7 +107,7 @@ int main(int argc, char** argv) {
     height = settings.windowHeight;
     glutInitWindowPosition(settings.windowX, settings.windowY);
   }
-  game_window = new GameWindow("TORV - Zelbar v0.9", width, height, kDisplayMode, kCallbacks);
+  game_window = new GameWindow("TORV - Zelbar v0.9", width, height, displayMode(settings.highGraphics), kCallbacks);
   game_window->settingsFile = settingsFile;
   game_window->settings = settings;
   const std::string bestTrouble = game_window->realTable()->loadBest();
@@ -108,6 +119,8 @@ int main(int argc, char** argv) {
   real.opponent = opponent > 0 ? Seat{true, static_cast<Level>(opponent - 1)} : Seat{};
   real.raceTo = settings.raceTo;
   real.setSeed(line.seed > 0 ? line.seed : settings.seed);
+  game_window->realTable()->felt().look.detail =
+      settings.highGraphics ? RealTableLook::HIGH : RealTableLook::LOW;
   if (line.game >= 0 || (line.tableGiven ? line.realTable : game_window->settings.realTable)) {
     game_window->useRealTable(1, 0);
   }

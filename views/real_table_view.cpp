@@ -35,8 +35,19 @@ constexpr float kFoulColor[3] = {1, 0.15f, 0.1f};
 // The ghost ball, and the shell drawn around a ball that may not be hit first: a
 // little wider than the ball, so it tints the ball and rims it in the warning colour.
 constexpr float kGhostColor[4] = {1, 1, 1, 0.35f};
-constexpr float kWarningColor[4] = {1, 0.1f, 0.05f, 0.5f};
+constexpr float kWarningColor[4] = {1, 0.1f, 0.05f, 0.6f};
 constexpr float kWarningScale = 1.15f;
+// The lines over the table: GLUT's Helvetica, 18 points from a window 600 pixels high
+// (a 9-pixel fixed font was hard to read at any size), 12 below that.
+struct OverlayFont {
+  void* face;
+  int line;     // pixels from one line's baseline to the next
+  int descent;  // pixels below the baseline
+  static OverlayFont forWindow(int height) {
+    if (height >= 600) return {GLUT_BITMAP_HELVETICA_18, 24, 6};
+    return {GLUT_BITMAP_HELVETICA_12, 17, 4};
+  }
+};
 
 }  // namespace
 
@@ -53,7 +64,10 @@ RealTableView::RealTableView(PoolTable* table, const RealTable* real, const Cue*
   gluDeleteQuadric(quadric);
 }
 
+bool RealTableView::drawTableModel() { return look.drawModel(*table); }
+
 void RealTableView::drawOnFelt() {
+  drawShadows();
   glPushMatrix();
   glTranslatef(0, 0, kRadius);
   const AimGuide* guide = nullptr;
@@ -62,7 +76,9 @@ void RealTableView::drawOnFelt() {
                           cue->stroke(cue->speed() > 0 ? cue->speed() : kGuideSpeed));
   }
   if (guide) drawGuideLines(*guide);
+  look.beginBalls();
   drawBalls();
+  look.endBalls();
   // Pressing on a ball to move it by hand needs this frame's projection.
   glGetDoublev(GL_MODELVIEW_MATRIX, pickModel);
   glGetDoublev(GL_PROJECTION_MATRIX, pickProjection);
@@ -71,6 +87,17 @@ void RealTableView::drawOnFelt() {
   if (guide) drawGuideBalls(*guide);
   if (cue->shown) drawStick();
   glPopMatrix();
+  look.end();
+}
+
+void RealTableView::drawShadows() {
+  std::vector<float> x, y;
+  for (const BallState& b : real->shown()) {
+    if (b.motion == Motion::kPocketed) continue;
+    x.push_back(static_cast<float>(b.position.x));
+    y.push_back(static_cast<float>(b.position.y));
+  }
+  look.drawShadows(*table, x, y);
 }
 
 void RealTableView::drawBalls() const {
@@ -87,12 +114,14 @@ void RealTableView::drawBalls() const {
     if (table->textured && n != 0 && texture_set) {
       glEnable(GL_TEXTURE_2D);
       texture_set->bind(GL_TEXTURE_2D, n);
+      // Lit pictures (the look's) take the light's colour from white.
+      glColor4f(1, 1, 1, 1);
     } else {
       const float* rgb = table_measures::kBallColors[n];
       glColor4f(rgb[0], rgb[1], rgb[2], 1);
     }
     if (table->wireframe && n != 0) glutWireSphere(kRadius, 20, 16);
-    else glCallList(sphere);
+    else glCallList(look.ballList(sphere));
     glDisable(GL_TEXTURE_2D);
     glPopMatrix();
   }
@@ -129,17 +158,21 @@ bool RealTableView::placeCamera(int width, int height) {
   const double cy = table_measures::kFeltCorner * table->tableLength;
   gluLookAt(pose.eye.x - cx, pose.eye.z, cy - pose.eye.y, pose.target.x - cx, pose.target.z,
             cy - pose.target.y, pose.up.x, pose.up.z, -pose.up.y);
+  look.begin(*table);
   if (camera.gliding(now)) glutPostRedisplay();
   return true;
 }
 
 void RealTableView::drawOverlay(int width, int height) {
   if (lines.empty()) return;
-  // 9 by 15 pixels a letter, a line every 17, in a dim box along the bottom.
-  constexpr int kLine = 17, kMargin = 6;
-  std::size_t longest = 0;
-  for (const std::string& line : lines) longest = std::max(longest, line.size());
-  const int boxW = std::min(width, static_cast<int>(longest) * 9 + 2 * kMargin);
+  // A proportional font, larger in a larger window, in a dim box along the bottom.
+  const OverlayFont font = OverlayFont::forWindow(height);
+  const int kLine = font.line, kMargin = font.line / 3;
+  int longest = 0;
+  for (const std::string& line : lines) {
+    longest = std::max(longest, glutBitmapLength(font.face, reinterpret_cast<const unsigned char*>(line.c_str())));
+  }
+  const int boxW = std::min(width, longest + 2 * kMargin);
   const int boxH = static_cast<int>(lines.size()) * kLine + kMargin;
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
   glMatrixMode(GL_PROJECTION);
@@ -157,10 +190,10 @@ void RealTableView::drawOverlay(int width, int height) {
   glColor4f(0, 0, 0, 0.55f);
   glRecti(0, 0, boxW, boxH);
   glColor3f(1, 1, 0.85f);
-  int y = boxH - kLine + 2;
+  int y = boxH - kLine + font.descent;
   for (const std::string& line : lines) {
     glRasterPos2i(kMargin, y);
-    for (char c : line) glutBitmapCharacter(GLUT_BITMAP_9_BY_15, static_cast<unsigned char>(c));
+    for (char c : line) glutBitmapCharacter(font.face, static_cast<unsigned char>(c));
     y -= kLine;
   }
   glPopMatrix();
@@ -207,7 +240,11 @@ void RealTableView::drawGuideBalls(const AimGuide& guide) const {
   // See-through balls leave no depth that would hide the stick behind them.
   glDepthMask(GL_FALSE);
   drawGlassBall(guide.ghost, 1, kGhostColor);
-  if (warns(guide)) drawGlassBall(guide.objectStart, kWarningScale, kWarningColor);
+  if (warns(guide)) {
+    // A warning must read as red under any lamps: the shell is a flat tint, unlit.
+    glDisable(GL_LIGHTING);
+    drawGlassBall(guide.objectStart, kWarningScale, kWarningColor);
+  }
   glPopAttrib();
 }
 

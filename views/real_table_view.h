@@ -15,6 +15,7 @@
 #include "game/felt_scene.h"
 #include "play/aim_guide.h"
 #include "views/camera_rig.h"
+#include "views/real_table_look.h"
 
 class Cue;
 class PoolTable;
@@ -31,6 +32,7 @@ class RealTableView : public FeltScene {
 
   void drawOnFelt() override;
   bool placeCamera(int width, int height) override;
+  bool drawTableModel() override;
   void drawOverlay(int width, int height) override;
   // Window pixel (x, y) (origin bottom left) to the felt plane at the balls' centres,
   // table units. False before a frame was drawn or when the ray misses the plane.
@@ -43,6 +45,7 @@ class RealTableView : public FeltScene {
 
   bool guideOn = false;  // draw the aim guide while the stick is shown at rest
   CameraRig camera;      // the real table's own camera
+  RealTableLook look;    // lamps, surfaces, shadows, room; its detail is the player's setting
   std::vector<std::string> lines;  // written over the table, top line first
   // Whether the player at the table may hit ball n first without a foul; the guide
   // shows a ball that may not be in a warning colour. Unset: every ball may be.
@@ -54,6 +57,8 @@ class RealTableView : public FeltScene {
 
  private:
   void drawBalls() const;
+  // The balls' shadows on the cloth, from where they are shown.
+  void drawShadows();
   void drawStick() const;
   // The guide for the stroke the cue would play now, in the balls' plane: its lines
   // (under the balls), then its see-through balls (over them).

@@ -10,6 +10,7 @@ import tempfile
 
 EXPECTED = (["pooltable.obj", "pooltable.mtl", "intro.png"] + ["%d.png" % n for n in range(1, 16)]
             + ["bumper.wav", "sunk_ball.wav", "ball_hit.wav", "hit_cue.wav"]
+            + ["cloth.png", "wood.png", "room.png"]
             + ["icons/zelbar-%d.png" % size for size in (48, 128, 256)])
 
 

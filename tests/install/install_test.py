@@ -51,7 +51,8 @@ FIXTURE = os.path.join(SOURCE_DIR, "tests", "fixtures", "model", "two_groups.obj
 STEP_TIMEOUT = 240
 
 ART = (["pooltable.obj", "pooltable.mtl", "intro.png"] + ["%d.png" % n for n in range(1, 16)]
-       + ["bumper.wav", "sunk_ball.wav", "ball_hit.wav", "hit_cue.wav"])
+       + ["bumper.wav", "sunk_ball.wav", "ball_hit.wav", "hit_cue.wav"]
+       + ["cloth.png", "wood.png", "room.png"])
 MODEL_CMAKE = ["ZelbarModelConfig.cmake", "ZelbarModelConfigVersion.cmake", "ZelbarModelTargets.cmake",
                "ZelbarModelGLTargets.cmake"]
 APPSTREAM_ID = "io.github.zelbar.Zelbar"

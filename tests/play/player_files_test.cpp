@@ -47,6 +47,26 @@ TEST(PlayerSettings, TheWindowIsKeptOnceThereIsOne) {
   EXPECT_EQ(loaded.windowY, 40);
 }
 
+// High graphics are kept; a file without the line, or saying low, means low (a software
+// renderer draws high at a fraction of low's frame rate).
+TEST(PlayerSettings, HighGraphicsAreKeptAndLowIsTheDefault) {
+  TempDir dir;
+  PlayerSettings chosen;
+  EXPECT_FALSE(chosen.highGraphics);
+  chosen.highGraphics = true;
+  UserFile file(dir.file("zelbar/settings"));
+  ASSERT_EQ(chosen.save(file), "");
+  EXPECT_EQ(readFile(file.path()), "zelbar-settings 1\ntable classic\nmute 0\naim-guide 0\ngraphics high\n");
+  PlayerSettings loaded;
+  EXPECT_EQ(loaded.load(file), "");
+  EXPECT_TRUE(loaded.highGraphics);
+  PlayerSettings old;
+  EXPECT_TRUE(old.parse("zelbar-settings 1\ntable real\nmute 0\naim-guide 1\n"));
+  EXPECT_FALSE(old.highGraphics);
+  EXPECT_TRUE(loaded.parse("zelbar-settings 1\ntable real\nmute 0\ngraphics low\naim-guide 1\n"));
+  EXPECT_FALSE(loaded.highGraphics);
+}
+
 TEST(BestScore, SavedScoreLoadsBack) {
   TempDir dir;
   UserFile file(dir.file("zelbar/best-score"));
@@ -72,6 +92,7 @@ TEST(PlayerFiles, BrokenFilesAreReportedAndReplaced) {
       "zelbar-settings 1\ntable real\nmute 0\naim-guide 1\nwindow 0 512 0 0\n",
       "zelbar-settings 1\ntable real\nmute 0\naim-guide 1\nwindow 600 512 0\n",
       "zelbar-settings 1\ntable real\nmute 0\naim-guide 1\nwindow 99999 512 0 0\n",
+      "zelbar-settings 1\ntable real\nmute 0\naim-guide 1\ngraphics medium\n",
       "\x7f" "ELF\x01\x02 garbage",
   };
   for (const char* text : brokenSettings) {

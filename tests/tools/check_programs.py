@@ -84,6 +84,8 @@ TABLE = {
                                        [["bank", "1"], ["break"], ["break", "-1"]]),
     "bench/game/guide_frame_rate_bench": row("guide_frame_rate_bench [ROUNDS [FRAMES]]", ["1", "1"],
                                              [["-1"], ["1", "many"], ["1", "1", "1"]]),
+    "bench/game/looks_bench": row("looks_bench [ROUNDS [STEP [WIDTHxHEIGHT]]]", ["1", "0.1"],
+                                  [["-1"], ["1", "many"], ["1", "0.1", "600x512", "1"]]),
     "bench/play/run": row("bench/play/run [BUILD_DIR]", ["build"], [["--games"], ["--games", "0"], ["-build"]]),
     "bench/physics/run": row("bench/physics/run [BUILD_DIR]", ["build"], [["--runs"], ["--callgrind=yes"]]),
     "bench/physics/sim_batch_bench": row("sim_batch_bench write COUNT FILE", ["write", "10", "scenes.jsonl"],

@@ -5,7 +5,8 @@ usage: python3 tools/art/make_art.py [OUTDIR]      (OUTDIR defaults to data/)
 
 Writes the table model (pooltable.obj and pooltable.mtl), the fifteen ball
 pictures (1.png to 15.png), the intro picture (intro.png) and the four sound
-effects (bumper.wav, sunk_ball.wav, ball_hit.wav, hit_cue.wav), and in icons/
+effects (bumper.wav, sunk_ball.wav, ball_hit.wav, hit_cue.wav), the real table's
+surfaces (cloth.png, wood.png and the room's cube map room.png), and in icons/
 the desktop icon at three sizes (zelbar-48.png, zelbar-128.png, zelbar-256.png),
 which the install puts with the desktop entry, not with the game's art. Everything is
 computed here from the Python standard library, with no clock and no outside
@@ -22,6 +23,7 @@ sys.path.insert(0, HERE)
 import artballs    # noqa: E402
 import articon     # noqa: E402
 import artintro    # noqa: E402
+import artlooks    # noqa: E402
 import artsounds   # noqa: E402
 import arttable    # noqa: E402
 from artpng import write_wav  # noqa: E402
@@ -70,6 +72,13 @@ def main(argv):
     with open(os.path.join(outdir, "intro.png"), "wb") as f:
         f.write(artintro.make_intro(outdir).png())
     print("intro.png: %d x %d" % (artintro.WIDTH, artintro.HEIGHT))
+
+    for name, make in (("cloth.png", artlooks.make_cloth), ("wood.png", artlooks.make_wood),
+                       ("room.png", artlooks.make_room)):
+        img = make()
+        with open(os.path.join(outdir, name), "wb") as f:
+            f.write(img.png())
+        print("%s: %d x %d" % (name, img.width, img.height))
 
     icons = os.path.join(outdir, "icons")
     os.makedirs(icons, exist_ok=True)
