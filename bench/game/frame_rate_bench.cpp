@@ -28,22 +28,16 @@
 #include "shell/game_window.h"
 #include "shell/real_table_controller.h"
 #include "tests/support/bench_arguments.h"
+#include "tests/support/bench_figures.h"
 #include "views/table_view.h"
 #include "views/texture_set.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using bench::Clock;
+using bench::loadAverage;
+using bench::median;
+using bench::seconds;
 
 struct Rate {
   int frames;

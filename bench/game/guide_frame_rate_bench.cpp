@@ -24,22 +24,16 @@
 #include "play/aim_guide.h"
 #include "shell/game_window.h"
 #include "tests/support/bench_arguments.h"
+#include "tests/support/bench_figures.h"
 #include "shell/real_table_controller.h"
 #include "views/texture_set.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using bench::Clock;
+using bench::loadAverage;
+using bench::median;
+using bench::seconds;
 
 double processorSeconds() {
   timespec t;
@@ -51,13 +45,6 @@ struct Rate {
   double fps;         // frames a second of wall time
   double cpuPerFrame; // processor seconds a frame
 };
-
-std::string loadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five, fifteen;
-  in >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
 
 // The stick's angle at frame f of a pass: a sweep across the rack and back, 12 degrees
 // either side of straight up the table, in steps fine enough that no two frames of a

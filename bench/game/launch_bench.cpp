@@ -28,12 +28,16 @@
 #include <vector>
 
 #include "tests/support/bench_arguments.h"
+#include "tests/support/bench_figures.h"
 
 extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::loadAverage;
+using bench::median;
+using bench::seconds;
 
 struct Rgb {
   int r, g, b;
@@ -159,19 +163,6 @@ double launch(Display* display, const Subject& subject) {
     usleep(5000);
   }
   return ms;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::string loadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five, fifteen;
-  in >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
 }
 
 }  // namespace

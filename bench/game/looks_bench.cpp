@@ -28,27 +28,16 @@
 #include "shell/game_window.h"
 #include "shell/real_table_controller.h"
 #include "tests/support/bench_arguments.h"
+#include "tests/support/bench_figures.h"
 #include "views/real_table_view.h"
 #include "views/texture_set.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-std::string loadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five, fifteen;
-  in >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
+using bench::Clock;
+using bench::loadAverage;
+using bench::median;
+using bench::seconds;
 
 // A game window with its own pictures (textures belong to one window's context).
 struct Subject {
